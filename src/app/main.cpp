@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("ringfall: starting");
+    return 0;
+}

@@ -1,0 +1,27 @@
+// The game's log. Plain lines go to the platform log; every line, warnings and errors included,
+// is kept in a window of the last 11 lines shown by the on-screen log ("LogUI").
+#pragma once
+
+#include <deque>
+#include <string>
+
+namespace rf {
+
+class Debug {
+public:
+    static void Log(const std::string& text);
+    // Warnings and errors reach only the on-screen list, never the platform log.
+    static void LogWarning(const std::string& text);
+    static void LogError(const std::string& text);
+    static void LogOutput(const std::string& text);
+
+    static const std::deque<std::string>& logList() { return _logList; }
+    static void resetStatics();
+
+    static constexpr size_t kMaxLines = 11;
+
+private:
+    static std::deque<std::string> _logList;  // oldest first, at most kMaxLines
+};
+
+}  // namespace rf

@@ -1,0 +1,1 @@
+// The headless test harness lives in this folder.
