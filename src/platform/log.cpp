@@ -31,3 +31,20 @@ void PlatformLog::setSink(Sink s) { sink() = std::move(s); }
 void PlatformLog::setQuiet(bool q) { quiet() = q; }
 
 }  // namespace rf
+
+namespace rf {
+namespace {
+std::function<void(const std::string&)>& reporter() {
+    static std::function<void(const std::string&)> r;
+    return r;
+}
+}  // namespace
+void reportError(std::string_view text) {
+    if (reporter()) {
+        reporter()(std::string(text));
+    } else {
+        PlatformLog::error(text);
+    }
+}
+void setErrorReporter(std::function<void(const std::string&)> r) { reporter() = std::move(r); }
+}  // namespace rf

@@ -24,3 +24,10 @@ public:
 };
 
 }  // namespace rf
+
+namespace rf {
+// Reports a failure that abandoned an operation (an exception out of a hook or a routine). The
+// game installs its own log here; the default writes to the platform error log.
+void reportError(std::string_view text);
+void setErrorReporter(std::function<void(const std::string&)> reporter);
+}  // namespace rf

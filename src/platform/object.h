@@ -1,0 +1,56 @@
+// The base of everything the scene owns (objects and components), and the handle that refers to
+// one without owning it. A handle reads empty once its target is destroyed, so whatever is kept
+// across frames (a singleton's cache, a remembered piece, a pending callback's target) can never
+// dangle.
+#pragma once
+
+#include <memory>
+
+namespace rf {
+
+class Object {
+public:
+    Object() : anchor_(std::make_shared<Object*>(this)) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() { *anchor_ = nullptr; }
+
+    // False from the moment destruction was requested (end of frame) until the memory goes.
+    bool alive() const { return !destroyRequested_; }
+
+protected:
+    friend class Scene;
+    template <class T>
+    friend class Handle;
+    std::shared_ptr<Object*> anchor_;
+    bool destroyRequested_ = false;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) {
+        if (target) anchor_ = static_cast<const Object*>(target)->anchor_;
+    }
+
+    // The target, or null once it has been destroyed or marked for destruction.
+    T* get() const {
+        auto a = anchor_.lock();
+        if (!a || !*a || (*a)->destroyRequested_) return nullptr;
+        return static_cast<T*>(*a);
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { anchor_.reset(); }
+
+    friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
+    friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
+
+private:
+    std::weak_ptr<Object*> anchor_;
+};
+
+}  // namespace rf

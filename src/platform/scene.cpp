@@ -1,0 +1,551 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <map>
+#include <typeinfo>
+
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace rf {
+namespace {
+
+Scene*& currentScene() {
+    static Scene* s = nullptr;
+    return s;
+}
+
+std::string shortName(const char* mangled) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string full = (status == 0 && d) ? d : mangled;
+    std::free(d);
+    size_t colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+// Runs one hook; an exception abandons that hook only, is reported, and play goes on.
+template <class F>
+void guarded(const Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        reportError("[" + c->typeName() + "] " + hook + " failed: " + e.what());
+    }
+}
+
+std::map<std::string, Template>& templateMap() {
+    static std::map<std::string, Template> m;
+    return m;
+}
+
+}  // namespace
+
+// ---- Templates ----------------------------------------------------------------------------
+
+const std::string& Template::name() const {
+    static const std::string empty;
+    return def_ ? def_->name : empty;
+}
+
+void Templates::add(const Template& t) { templateMap()[t.name()] = t; }
+Template Templates::add(const std::string& name, Template::Recipe recipe) {
+    Template t(name, std::move(recipe));
+    add(t);
+    return t;
+}
+Template Templates::find(const std::string& name) {
+    auto it = templateMap().find(name);
+    return it == templateMap().end() ? Template() : it->second;
+}
+void Templates::remove(const std::string& name) { templateMap().erase(name); }
+void Templates::clear() { templateMap().clear(); }
+
+// ---- Component / Behaviour ----------------------------------------------------------------
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+std::string Component::typeName() const { return shortName(typeid(*this).name()); }
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    GameObject* go = gameObject();
+    if (!go || !awoken_) return;
+    if (go->activeInHierarchy()) {
+        if (enabled && !enabledNotified_) {
+            enabledNotified_ = true;
+            guarded(this, "onEnable", [&] { onEnable(); });
+        } else if (!enabled && enabledNotified_) {
+            enabledNotified_ = false;
+            guarded(this, "onDisable", [&] { onDisable(); });
+        }
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && alive() && gameObject() && gameObject()->activeInHierarchy();
+}
+
+RoutineId Behaviour::startRoutine(Routine routine) {
+    return gameObject()->scene().startRoutine(this, std::move(routine));
+}
+void Behaviour::stopRoutine(RoutineId id) { gameObject()->scene().stopRoutine(id); }
+void Behaviour::stopAllRoutines() { gameObject()->scene().stopRoutinesOf(this); }
+
+// ---- GameObject ---------------------------------------------------------------------------
+
+GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (!t->gameObject()->active_) return false;
+    }
+    return true;
+}
+
+bool GameObject::dontDestroyOnLoad() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (t->gameObject()->dontDestroyOnLoad_) return true;
+    }
+    return false;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    bool was = activeInHierarchy();
+    active_ = active;
+    bool now = activeInHierarchy();
+    if (was != now) scene_->deliverEnable(this, now);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c, bool behaviour) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    scene_->registerComponent(raw, behaviour);
+}
+
+// ---- Scene --------------------------------------------------------------------------------
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    for (auto& r : routines_) r.handle.destroy();
+    routines_.clear();
+    for (auto& o : objects_) {
+        if (o->alive() && !o->transform().parent()) tearDown(o.get());
+    }
+    if (currentScene() == this) currentScene() = nullptr;
+}
+
+Scene* Scene::current() { return currentScene(); }
+void Scene::setCurrent(Scene* scene) { currentScene() = scene; }
+
+Scene::BuildScope::~BuildScope() {
+    if (--scene_.buildDepth_ > 0) return;
+    // Wake in creation order; waking may create more components, which wake at once now.
+    while (!scene_.pendingAwake_.empty()) {
+        auto pending = std::move(scene_.pendingAwake_);
+        scene_.pendingAwake_.clear();
+        for (auto& h : pending) {
+            if (Component* c = h.get()) scene_.wake(c);
+        }
+    }
+}
+
+void Scene::load() {
+    ++loadCount_;
+    if (!builder_) return;
+    BuildScope scope(*this);
+    builder_(*this);
+}
+
+GameObject* Scene::createObject(const std::string& name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, name));
+    GameObject* o = objects_.back().get();
+    if (parent) o->transform().setParent(parent, false);
+    return o;
+}
+
+GameObject* Scene::instantiate(const Template& t, Transform* parent) {
+    if (!t) return nullptr;
+    BuildScope scope(*this);
+    GameObject* root = t.build(*this);
+    if (root && parent) root->transform().setParent(parent, false);
+    return root;
+}
+
+GameObject* Scene::instantiate(const Template& t, Transform* parent, const Vec3& position,
+                               const Quat& rotation) {
+    if (!t) return nullptr;
+    BuildScope scope(*this);
+    GameObject* root = t.build(*this);
+    if (!root) return nullptr;
+    if (parent) root->transform().setParent(parent, false);
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    return root;
+}
+
+void Scene::registerComponent(Component* c, bool behaviour) {
+    c->sequence_ = nextSequence_++;
+    if (behaviour) {
+        auto* b = static_cast<Behaviour*>(c);
+        pendingBehaviours_.push_back(b);
+        pendingStart_.emplace_back(b);
+    }
+    if (buildDepth_ > 0) {
+        pendingAwake_.emplace_back(c);
+    } else {
+        wake(c);
+    }
+}
+
+void Scene::wake(Component* c) {
+    if (c->awoken_ || !c->alive()) return;
+    if (!c->gameObject()->activeInHierarchy()) return;  // wakes on first activation
+    c->awoken_ = true;
+    guarded(c, "awake", [&] { c->awake(); });
+    if (!c->alive() || !c->gameObject()->activeInHierarchy()) return;
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b && !b->enabled()) return;
+    c->enabledNotified_ = true;
+    guarded(c, "onEnable", [&] { c->onEnable(); });
+}
+
+void Scene::deliverEnable(GameObject* root, bool active) {
+    // Collect first: hooks may change the hierarchy.
+    std::vector<Handle<Component>> list;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o != root && !o->activeSelf()) continue;  // its subtree keeps its state
+        for (auto& c : o->components()) list.emplace_back(c.get());
+        for (Transform* ch : o->transform().children()) stack.push_back(ch->gameObject());
+    }
+    for (auto& h : list) {
+        Component* c = h.get();
+        if (!c) continue;
+        if (active) {
+            if (!c->awoken_) {
+                if (buildDepth_ > 0) {
+                    pendingAwake_.emplace_back(c);
+                } else {
+                    wake(c);
+                }
+                continue;
+            }
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (c->enabledNotified_ || (b && !b->enabled())) continue;
+            c->enabledNotified_ = true;
+            guarded(c, "onEnable", [&] { c->onEnable(); });
+        } else if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            guarded(c, "onDisable", [&] { c->onDisable(); });
+        }
+    }
+}
+
+void Scene::mergePendingBehaviours() {
+    if (pendingBehaviours_.empty()) return;
+    for (Behaviour* b : pendingBehaviours_) behaviours_.push_back(b);
+    pendingBehaviours_.clear();
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
+        int oa = a->executionOrder(), ob = b->executionOrder();
+        if (oa != ob) return oa < ob;
+        return a->sequence_ < b->sequence_;
+    });
+}
+
+void Scene::tick() {
+    runStart();
+    if (physicsStep_) physicsStep_();
+    runUpdate(false);
+    runRoutines();
+    runUpdate(true);
+    runDestroy();
+}
+
+void Scene::runStart() {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::vector<Handle<Behaviour>> later;
+    for (auto& h : pending) {
+        Behaviour* b = h.get();
+        if (!b || b->started_) continue;
+        if (!b->awoken_ || !b->isActiveAndEnabled()) {
+            later.push_back(h);
+            continue;
+        }
+        b->started_ = true;
+        guarded(b, "start", [&] { b->start(); });
+    }
+    // Inactive ones start on the first frame they are active; keep them in creation order.
+    later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_ = std::move(later);
+}
+
+void Scene::runUpdate(bool late) {
+    mergePendingBehaviours();
+    // Index loop: the list is not changed structurally until the next merge.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        if (late) {
+            guarded(b, "lateUpdate", [&] { b->lateUpdate(); });
+        } else {
+            guarded(b, "update", [&] { b->update(); });
+        }
+    }
+}
+
+void Scene::runGui() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        guarded(b, "onGUI", [&] { b->onGUI(); });
+    }
+}
+
+RoutineId Scene::startRoutine(Behaviour* owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    RoutineEntry e{nextRoutineId_++, h, Handle<Behaviour>(owner)};
+    RoutineId id{e.id};
+    if (resume(e)) routines_.push_back(e);
+    return id;
+}
+
+// Resumes one routine; false when it has ended (its frame is then destroyed).
+bool Scene::resume(RoutineEntry& e) {
+    e.handle.promise().wait = WaitKind::None;
+    e.handle.resume();
+    auto& p = e.handle.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            Behaviour* owner = e.owner.get();
+            reportError("[" + (owner ? owner->typeName() : std::string("routine")) +
+                        "] routine failed: " + ex.what());
+        } catch (...) {
+            reportError("[routine] failed");
+        }
+        e.handle.destroy();
+        return false;
+    }
+    if (e.handle.done()) {
+        e.handle.destroy();
+        return false;
+    }
+    return true;
+}
+
+void Scene::runRoutines() {
+    // Routines started during this phase already ran to their first wait; only entries that
+    // existed before are considered, so a wait never ends in the frame it began.
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.handle) continue;
+        if (!e.owner) {
+            e.handle.destroy();
+            e.handle = {};
+            continue;
+        }
+        auto& p = e.handle.promise();
+        if (p.suspendedFrame >= Time::frameCount) continue;
+        bool due = false;
+        switch (p.wait) {
+            case WaitKind::NextFrame: due = true; break;
+            case WaitKind::ScaledSeconds: due = Time::time >= p.until - 1e-9; break;
+            case WaitKind::RealSeconds: due = Time::realtimeSinceStartup >= p.until - 1e-9; break;
+            case WaitKind::None: due = true; break;
+        }
+        if (!due) continue;
+        RoutineEntry copy = e;  // resume may append to routines_
+        bool alive = resume(copy);
+        routines_[i].handle = alive ? copy.handle : Routine::Handle{};
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& e) { return !e.handle; }),
+                    routines_.end());
+}
+
+void Scene::stopRoutine(RoutineId id) {
+    for (auto& e : routines_) {
+        if (e.id == id.value && e.handle) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+}
+
+void Scene::stopRoutinesOf(const Behaviour* owner) {
+    for (auto& e : routines_) {
+        if (e.handle && e.owner.get() == owner) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+}
+
+void Scene::destroy(Object* target, float delaySeconds) {
+    if (!target) return;
+    if (delaySeconds > 0.0f) {
+        delayed_.push_back({Handle<Object>(target), Time::time + delaySeconds});
+    } else {
+        pendingDestroy_.emplace_back(target);
+    }
+}
+
+void Scene::tearDownComponent(Component* c) {
+    if (!c->alive()) return;
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        guarded(c, "onDisable", [&] { c->onDisable(); });
+    }
+    if (c->awoken_) guarded(c, "onDestroy", [&] { c->onDestroy(); });
+    c->destroyRequested_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) stopRoutinesOf(b);
+    needsCompact_ = true;
+}
+
+void Scene::tearDown(GameObject* o) {
+    if (!o->alive()) return;
+    std::vector<Transform*> kids = o->transform().children();
+    for (Transform* k : kids) tearDown(k->gameObject());
+    for (auto& c : o->components()) tearDownComponent(c.get());
+    o->destroyRequested_ = true;
+    needsCompact_ = true;
+}
+
+void Scene::destroyImmediate(GameObject* target) {
+    if (!target || !target->alive()) return;
+    tearDown(target);
+    target->transform().detach();
+}
+
+void Scene::runDestroy() {
+    for (size_t i = 0; i < delayed_.size();) {
+        if (Time::time >= delayed_[i].due - 1e-9) {
+            pendingDestroy_.push_back(delayed_[i].target);
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    auto pending = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& h : pending) {
+        Object* o = h.get();
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            destroyImmediate(go);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            tearDownComponent(c);
+        }
+    }
+    if (reloadPending_) doReload();
+    compact();
+}
+
+void Scene::doReload() {
+    reloadPending_ = false;
+    for (auto& o : objects_) {
+        if (o->alive() && !o->transform().parent() && !o->dontDestroyOnLoad()) {
+            destroyImmediate(o.get());
+        }
+    }
+    for (auto& e : routines_) {
+        if (e.handle && !e.owner) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& e) { return !e.handle; }),
+                    routines_.end());
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const Delayed& d) { return !d.target; }),
+                   delayed_.end());
+    compact();
+    load();
+}
+
+void Scene::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    auto deadB = [](Behaviour* b) { return !b->alive(); };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadB),
+                      behaviours_.end());
+    pendingBehaviours_.erase(
+        std::remove_if(pendingBehaviours_.begin(), pendingBehaviours_.end(), deadB),
+        pendingBehaviours_.end());
+    for (auto& o : objects_) {
+        if (!o->alive()) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->alive(); }),
+                 cs.end());
+    }
+    // Free dead objects children-first is unnecessary: dead subtrees are detached from live
+    // parents, and a dead object's own children are dead too.
+    for (auto& o : objects_) {
+        if (!o->alive()) o->transform().children_.clear();
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const auto& o) { return !o->alive(); }),
+                   objects_.end());
+}
+
+GameObject* Scene::find(const std::string& nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    std::string first = nameOrPath.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (!o->alive() || !o->activeInHierarchy()) continue;
+        if (slash == std::string::npos) {
+            if (o->name() == nameOrPath) return o.get();
+        } else if (!o->transform().parent() && o->name() == first) {
+            Transform* t = o->transform().find(nameOrPath.substr(slash + 1));
+            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::findIncludingInactive(const std::string& name) const {
+    for (const auto& o : objects_) {
+        if (o->alive() && o->name() == name) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+    for (const auto& o : objects_) {
+        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    }
+    return out;
+}
+
+size_t Scene::objectCount() const {
+    size_t n = 0;
+    for (const auto& o : objects_) n += o->alive() ? 1 : 0;
+    return n;
+}
+
+}  // namespace rf

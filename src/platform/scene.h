@@ -1,0 +1,160 @@
+// The one scene: owner of every object, the frame loop's phases, templates copies, deferred and
+// delayed destruction, routines and scene reloads.
+//
+// One frame (tick):
+//   1. input          the pointer state of this frame (Input::beginFrame, done by the caller)
+//   2. start          start() of behaviours created since the last frame
+//   3. physics        the physics step, contacts and triggers (set by the physics layer)
+//   4. update         update() of every active behaviour, by executionOrder then creation
+//   5. routines       routines whose wait is over resume
+//   6. late update    lateUpdate()
+//   7. destroy        deferred and due delayed destruction, then a pending scene reload
+//   8. render         done by the window loop after tick; skipped headless
+//
+// Objects are created at once (a recipe can configure what it just made). Behaviours created
+// during a phase join the frame from the next phase on; destruction is applied in phase 7.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/templates.h"
+
+namespace rf {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The loaded scene that game code reaches through singletons and finds.
+    static Scene* current();
+    static void setCurrent(Scene* scene);
+
+    // The recipe of the scene's content, run by load() and by every reload.
+    void setBuilder(std::function<void(Scene&)> builder) { builder_ = std::move(builder); }
+    // Builds the scene now (first load).
+    void load();
+    // Requests a reload at the end of this frame: every object not marked to survive loads is
+    // destroyed, their routines end, and the builder runs again.
+    void reload() { reloadPending_ = true; }
+    bool reloadPending() const { return reloadPending_; }
+    int loadCount() const { return loadCount_; }
+
+    GameObject* createObject(const std::string& name, Transform* parent = nullptr);
+    // A copy of `t` under `parent` at a world position and rotation.
+    GameObject* instantiate(const Template& t, Transform* parent, const Vec3& position,
+                            const Quat& rotation);
+    // A copy of `t` under `parent`, keeping the template's own local placement.
+    GameObject* instantiate(const Template& t, Transform* parent = nullptr);
+
+    // Destroys an object (with its subtree) or a component at the end of this frame, or after
+    // `delaySeconds` of scaled time.
+    void destroy(Object* target, float delaySeconds = 0.0f);
+    // Takes the object out of the scene at once (hooks run now; memory goes at frame end).
+    void destroyImmediate(GameObject* target);
+
+    // Finds are of active objects only unless said otherwise. A name with '/' is a path from a
+    // root object ("Canvas/FPS").
+    GameObject* find(const std::string& nameOrPath) const;
+    GameObject* findIncludingInactive(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->getComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (T* t : o->getComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    size_t objectCount() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Phases 2 to 7 of one frame. Time must already have advanced (Engine does both).
+    void tick();
+    // onGUI() of every active behaviour; the window loop calls it before drawing.
+    void runGui();
+    // Set by the physics layer; runs as phase 3.
+    void setPhysicsStep(std::function<void()> step) { physicsStep_ = std::move(step); }
+
+    // While a BuildScope is open, awake() of new components waits until the outermost scope
+    // closes, so a recipe can set fields before the component wakes.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& s) : scene_(s) { ++scene_.buildDepth_; }
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
+    // Routines (used by Behaviour).
+    RoutineId startRoutine(Behaviour* owner, Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopRoutinesOf(const Behaviour* owner);
+    size_t routineCount() const { return routines_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    struct RoutineEntry {
+        uint64_t id;
+        Routine::Handle handle;
+        Handle<Behaviour> owner;
+    };
+    struct Delayed {
+        Handle<Object> target;
+        double due;
+    };
+
+    void registerComponent(Component* c, bool behaviour);
+    void wake(Component* c);
+    void deliverEnable(GameObject* root, bool active);
+    void runStart();
+    void runUpdate(bool late);
+    void runRoutines();
+    void runDestroy();
+    void doReload();
+    void mergePendingBehaviours();
+    void tearDown(GameObject* o);          // hooks + mark, subtree included
+    void tearDownComponent(Component* c);
+    void compact();
+    bool resume(RoutineEntry& e);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;         // sorted by (order, sequence)
+    std::vector<Behaviour*> pendingBehaviours_;  // created since the last merge
+    std::vector<Handle<Behaviour>> pendingStart_;
+    std::vector<Handle<Component>> pendingAwake_;
+    std::vector<Handle<Object>> pendingDestroy_;
+    std::vector<Delayed> delayed_;
+    std::vector<RoutineEntry> routines_;
+    std::function<void(Scene&)> builder_;
+    std::function<void()> physicsStep_;
+    uint64_t nextSequence_ = 1;
+    uint64_t nextRoutineId_ = 1;
+    int buildDepth_ = 0;
+    int loadCount_ = 0;
+    bool reloadPending_ = false;
+    bool needsCompact_ = false;
+};
+
+}  // namespace rf

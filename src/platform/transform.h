@@ -1,0 +1,79 @@
+// Position, rotation and scale of an object relative to its parent, with the ordered list of its
+// children. World values are derived on demand from the parent chain.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace rf {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    Transform* parent() const { return parent_; }
+    // Re-parents this transform (null = scene root), appended as the last child. With
+    // `worldPositionStays` the world position, rotation and scale are kept.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Transform* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    int siblingIndex() const;
+    // The descendant at a path of child names ("revive2/ADLOAD"), active or not; null if none.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform* ancestor) const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalRotation(const Quat& q) { localRotation_ = q; }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalEulerAngles(const Vec3& e) { localRotation_ = euler(e); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& world);
+    void setRotation(const Quat& world);
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 transformDirection(const Vec3& local) const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+    // Turns by Euler angles in degrees about the local axes (Space::Self) or the world axes.
+    void rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+    void translate(const Vec3& delta, Space space = Space::Self);
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    void detach();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = identityQuat();
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace rf

@@ -1,0 +1,67 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+
+namespace rf {
+namespace {
+std::vector<GuiLabel>& guiLabels() {
+    static std::vector<GuiLabel> l;
+    return l;
+}
+}  // namespace
+
+Rect RectTransform::rect() const {
+    // The parent's rectangle, or the canvas reference rectangle at the root of a canvas.
+    Rect parent{0, 0, 1080, 1920};
+    Transform* p = transform().parent();
+    if (p) {
+        if (auto* prt = p->gameObject()->getComponent<RectTransform>()) {
+            parent = prt->rect();
+        } else if (auto* scaler = p->gameObject()->getComponent<CanvasScaler>()) {
+            parent = {0, 0, scaler->referenceResolution.x, scaler->referenceResolution.y};
+        }
+    }
+    if (gameObject()->getComponent<CanvasScaler>()) {
+        auto* scaler = gameObject()->getComponent<CanvasScaler>();
+        return {0, 0, scaler->referenceResolution.x, scaler->referenceResolution.y};
+    }
+    float ax0 = parent.x + parent.width * anchorMin.x;
+    float ay0 = parent.y + parent.height * anchorMin.y;
+    float ax1 = parent.x + parent.width * anchorMax.x;
+    float ay1 = parent.y + parent.height * anchorMax.y;
+    float w = (ax1 - ax0) + sizeDelta.x;
+    float h = (ay1 - ay0) + sizeDelta.y;
+    // The pivot sits at the anchors' reference point (interpolated by the pivot) plus the offset.
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
+    return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+float CanvasScaler::scaleFactor(int screenWidth, int screenHeight) const {
+    float sw = static_cast<float>(screenWidth) / referenceResolution.x;
+    float sh = static_cast<float>(screenHeight) / referenceResolution.y;
+    // Logarithmic blend between matching width and matching height.
+    float lw = std::log2(std::max(sw, 1e-6f));
+    float lh = std::log2(std::max(sh, 1e-6f));
+    return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+}
+
+void Button::click() {
+    if (!interactable) return;
+    // Copies: a handler may change the lists (a Yes/No box rebinds its buttons).
+    auto p = persistent_;
+    auto r = runtime_;
+    for (auto& f : p) f();
+    for (auto& f : r) f();
+}
+
+void ImmediateGui::label(const Rect& r, const std::string& text, int fontSize,
+                         const Color& color) {
+    guiLabels().push_back({r, text, fontSize, color});
+}
+const std::vector<GuiLabel>& ImmediateGui::labels() { return guiLabels(); }
+void ImmediateGui::clear() { guiLabels().clear(); }
+
+}  // namespace rf

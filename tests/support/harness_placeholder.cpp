@@ -1,1 +1,0 @@
-// The headless test harness lives in this folder.
