@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -14,6 +15,13 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+// The short, unqualified class name of a type ("mc", "UIDebug").
+std::string shortTypeName(const std::type_info& type);
+template <class T>
+std::string typeNameOf() {
+    return shortTypeName(typeid(T));
+}
 
 class Component : public Object {
 public:

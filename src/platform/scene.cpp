@@ -16,7 +16,10 @@ Scene*& currentScene() {
     return s;
 }
 
-std::string shortName(const char* mangled) {
+}  // namespace
+
+std::string shortTypeName(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string full = (status == 0 && d) ? d : mangled;
@@ -24,6 +27,8 @@ std::string shortName(const char* mangled) {
     size_t colon = full.rfind("::");
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }
+
+namespace {
 
 // Runs one hook; an exception abandons that hook only, is reported, and play goes on.
 template <class F>
@@ -66,7 +71,7 @@ void Templates::clear() { templateMap().clear(); }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
-std::string Component::typeName() const { return shortName(typeid(*this).name()); }
+std::string Component::typeName() const { return shortTypeName(typeid(*this)); }
 
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
