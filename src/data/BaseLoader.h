@@ -39,7 +39,7 @@ public:
     const std::string& filename() const { return _filename; }
 
 protected:
-    std::string _basename;    // sub-folder of the persistent data folder; empty for the game's loaders
+    std::string _basename;    // sub-folder of the persistent data folder; empty in game loaders
     int64_t _filelength = 0;  // byte length of the data last obtained
     std::string _filename;    // full or resource path of the last load; used only in messages
 };

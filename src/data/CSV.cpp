@@ -1,5 +1,6 @@
 #include "data/CSV.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -134,7 +135,8 @@ bool CSV::loadData(std::string_view bytes) {
             pos += crlf ? 2 : 1;
         }
     }
-    length = getCount() - 1;
+    // An empty text has no header either; 0 data rows, not -1, so that counts stay usable.
+    length = std::max(0, getCount() - 1);
     return true;
 }
 

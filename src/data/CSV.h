@@ -65,7 +65,7 @@ public:
 
     // All lines of the text in file order; row 0 is the header. Never changed after loading.
     std::vector<std::vector<std::string>> m_ArrayData;
-    // Number of data rows after the header (row count - 1).
+    // Number of data rows after the header (row count - 1, and 0 for a table without rows).
     int length = 0;
 
 private:

@@ -4,8 +4,8 @@
 
 namespace rf {
 
-const std::map<std::string, std::vector<std::string>> AndroidDevice::_lowPerformanceDeviceModelList =
-    {
+const std::map<std::string, std::vector<std::string>>
+    AndroidDevice::_lowPerformanceDeviceModelList = {
         {"meizu", {"魅族 M5 Note", "M463C"}},
         {"lge", {"Nexus 5X"}},
 };
