@@ -52,9 +52,17 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-void logError(const std::string& text) { PlatformLog::error("[Prefs] " + text); }
+void logError(const std::string& text) {
+    PlatformLog::error("[Prefs] " + text);
+}
 
-std::string quoteKey(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// Built by appends: g++ 12 at -O3 warns falsely (-Wrestrict) on "\"" + std::string(key).
+std::string quoteKey(std::string_view key) {
+    std::string text;
+    text.reserve(key.size() + 2);
+    text.append(1, '"').append(key).append(1, '"');
+    return text;
+}
 
 // UTC so that two files moved aside on one machine sort in the order they happened.
 std::string timestampNow() {
@@ -154,22 +162,19 @@ struct Prefs::Impl {
 
     std::string errmsg() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-    // Runs one statement that returns at most one row of text; `result` gets its first column.
+    // Runs one statement; `result` gets the first column of its rows, joined by "; " on one line.
     int runPragma(const char* sql, std::string* result) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW) {
-                if (result) {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                    *result = text ? text : "";
-                }
-                rc = SQLITE_OK;
-            } else if (rc == SQLITE_DONE) {
-                rc = SQLITE_OK;
-            }
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            if (!result) continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (!result->empty()) result->append("; ");
+            for (const char* c = text ? text : ""; *c; ++c)
+                result->push_back(*c == '\n' ? ' ' : *c);
         }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_finalize(stmt);
         return rc;
     }
@@ -185,15 +190,15 @@ struct Prefs::Impl {
 
     OpenResult open(const std::filesystem::path& file) {
         path = file;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+        int rc =
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "open");
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
         // The file is small (a few dozen keys), so a full check costs next to nothing at start-up
         // and catches damage before a write can spread it.
         std::string integrity;
-        rc = runPragma("PRAGMA integrity_check", &integrity);
+        rc = runPragma("PRAGMA integrity_check(3)", &integrity);
         if (rc != SQLITE_OK) return failed(rc, "integrity check");
         if (integrity != "ok") {
             logError(path.string() + " is damaged (integrity check: " + integrity + ")");
@@ -266,8 +271,9 @@ struct Prefs::Impl {
     // ready for reuse afterwards. The message is only built on failure: this runs every frame.
     void step(sqlite3_stmt* stmt, const char* verb, const std::string* key) {
         if (sqlite3_step(stmt) != SQLITE_DONE) {
-            logError(std::string("cannot ") + verb + (key ? " " + quoteKey(*key) : std::string()) +
-                     ": " + errmsg() + "; the change is kept in memory only");
+            std::string text = std::string("cannot ") + verb;
+            if (key) text.append(" ").append(quoteKey(*key));
+            logError(text + ": " + errmsg() + "; the change is kept in memory only");
         }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -275,8 +281,7 @@ struct Prefs::Impl {
 
     void set(const std::string& key, Value value) {
         if (db) {
-            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()),
-                              SQLITE_STATIC);
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()) + 1);
             if (const int* i = std::get_if<int>(&value)) {
                 sqlite3_bind_int(upsert, 3, *i);
@@ -361,7 +366,9 @@ void Prefs::setString(const std::string& key, const std::string& value) {
     impl_->set(key, Value(std::in_place_index<2>, value));
 }
 
-bool Prefs::hasKey(const std::string& key) const { return impl_->values.count(key) != 0; }
+bool Prefs::hasKey(const std::string& key) const {
+    return impl_->values.count(key) != 0;
+}
 
 void Prefs::deleteKey(const std::string& key) {
     if (impl_->db) {
@@ -377,9 +384,13 @@ void Prefs::deleteAll() {
     impl_->values.clear();
 }
 
-size_t Prefs::size() const { return impl_->values.size(); }
+size_t Prefs::size() const {
+    return impl_->values.size();
+}
 
-bool Prefs::isPersistent() const { return impl_->db != nullptr; }
+bool Prefs::isPersistent() const {
+    return impl_->db != nullptr;
+}
 
 namespace {
 std::unique_ptr<Prefs>& currentSlot() {
@@ -394,6 +405,8 @@ Prefs& Prefs::current() {
     return *slot;
 }
 
-void Prefs::setCurrent(std::unique_ptr<Prefs> prefs) { currentSlot() = std::move(prefs); }
+void Prefs::setCurrent(std::unique_ptr<Prefs> prefs) {
+    currentSlot() = std::move(prefs);
+}
 
 }  // namespace rf

@@ -23,7 +23,7 @@
 namespace rf {
 
 class Prefs {
-public:
+  public:
     // Opens (or creates, with its folders) the store at `path`. Never fails: on error it logs and
     // returns an in-memory store so the game still runs.
     static std::unique_ptr<Prefs> openFile(const std::filesystem::path& path);
@@ -72,7 +72,7 @@ public:
     static bool HasKey(const std::string& key) { return current().hasKey(key); }
     static void DeleteAll() { current().deleteAll(); }
 
-private:
+  private:
     struct Impl;
     explicit Prefs(std::unique_ptr<Impl> impl);
 

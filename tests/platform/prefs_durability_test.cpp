@@ -5,11 +5,11 @@
 //
 // The seed is printed; set RF_PREFS_DURABILITY_SEED to replay a run.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -41,21 +41,35 @@ struct KeyDef {
 
 // Thirty keys shaped like the profile's: counters, timers, clock texts and packed lists.
 constexpr KeyDef kKeys[] = {
-    {"currentCoin", Home::Int},        {"currentDiamond", Home::Int},
-    {"currentCrown", Home::Int},       {"currentSpirit", Home::Int},
-    {"revivemoney", Home::Int},        {"currentTickets", Home::Int},
-    {"currentLevel", Home::Int},       {"currentDepth", Home::Int},
-    {"FailCount", Home::Int},          {"ReviveCount", Home::Int},
-    {"BoostCount", Home::Int},         {"FlashCount", Home::Int},
-    {"loginDays", Home::Int},          {"vibrateOn", Home::Int},
-    {"NoAds", Home::Int},              {"currentSkin", Home::Int},
+    {"currentCoin", Home::Int},
+    {"currentDiamond", Home::Int},
+    {"currentCrown", Home::Int},
+    {"currentSpirit", Home::Int},
+    {"revivemoney", Home::Int},
+    {"currentTickets", Home::Int},
+    {"currentLevel", Home::Int},
+    {"currentDepth", Home::Int},
+    {"FailCount", Home::Int},
+    {"ReviveCount", Home::Int},
+    {"BoostCount", Home::Int},
+    {"FlashCount", Home::Int},
+    {"loginDays", Home::Int},
+    {"vibrateOn", Home::Int},
+    {"NoAds", Home::Int},
+    {"currentSkin", Home::Int},
     {"2018.11.7GiftTimePass", Home::Float},
-    {"soundVolume", Home::Float},      {"bestScoreRate", Home::Float},
-    {"lastSpeed", Home::Float},        {"LastSpiritAddTime", Home::String},
-    {"LastDieTime", Home::String},     {"lastTime", Home::String},
-    {"firstTime", Home::String},       {"strSkin", Home::String},
-    {"lastrewards", Home::String},     {"strShopData", Home::Packed},
-    {"strHellData", Home::Packed},     {"strMaterial", Home::Packed},
+    {"soundVolume", Home::Float},
+    {"bestScoreRate", Home::Float},
+    {"lastSpeed", Home::Float},
+    {"LastSpiritAddTime", Home::String},
+    {"LastDieTime", Home::String},
+    {"lastTime", Home::String},
+    {"firstTime", Home::String},
+    {"strSkin", Home::String},
+    {"lastrewards", Home::String},
+    {"strShopData", Home::Packed},
+    {"strHellData", Home::Packed},
+    {"strMaterial", Home::Packed},
     {"strMisc", Home::Packed},
 };
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
@@ -67,7 +81,7 @@ struct Change {
 
 // The same seed gives the same series in the child that writes it and the parent that checks it.
 class ChangeSeries {
-public:
+  public:
     explicit ChangeSeries(uint64_t seed) : rng_(seed) {}
 
     Change next() {
@@ -75,12 +89,14 @@ public:
         Home home = kKeys[key].home;
         if (rng_() % 20 == 0) home = static_cast<Home>(rng_() % 4);  // the key changes type
         switch (home) {
-            case Home::Int: return {key, static_cast<int>(rng_() % 200000) - 1000};
-            case Home::Float: return {key, static_cast<float>(rng_() % 1000000) / 64.0f};
+            case Home::Int:
+                return {key, static_cast<int>(rng_() % 200000) - 1000};
+            case Home::Float:
+                return {key, static_cast<float>(rng_() % 1000000) / 64.0f};
             case Home::String:
-                return {key, std::to_string(2000 + rng_() % 30) + "#" + std::to_string(rng_() % 13) +
-                                 "#" + std::to_string(rng_() % 29) + "#10#" +
-                                 std::to_string(rng_() % 60)};
+                return {key, std::to_string(2000 + rng_() % 30) + "#" +
+                                 std::to_string(rng_() % 13) + "#" + std::to_string(rng_() % 29) +
+                                 "#10#" + std::to_string(rng_() % 60)};
             case Home::Packed: {
                 // Like the profile's packed writes: change one entry, rebuild all twenty.
                 auto& list = packed_[key];
@@ -96,7 +112,7 @@ public:
         return {key, {}};
     }
 
-private:
+  private:
     std::mt19937_64 rng_;
     std::array<std::array<int, 20>, kKeyCount> packed_{};
 };
@@ -201,11 +217,11 @@ TEST(PrefsDurabilitySlow, KilledWriterLosesNoFinishedChange) {
             const ssize_t got = read(fds[0], chunk, sizeof chunk);
             if (got <= 0) return false;
             // Whole records only: each report is written atomically.
-            reports.insert(reports.end(), chunk, chunk + got / static_cast<ssize_t>(sizeof(uint32_t)));
+            reports.insert(reports.end(), chunk,
+                           chunk + got / static_cast<ssize_t>(sizeof(uint32_t)));
             return true;
         };
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs);
         for (auto now = std::chrono::steady_clock::now(); now < deadline;
              now = std::chrono::steady_clock::now()) {
             const auto left =
@@ -257,7 +273,8 @@ TEST(PrefsDurabilitySlow, KilledWriterLosesNoFinishedChange) {
                 << "a killed writer left a file that looked damaged: " << e.path();
         }
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(file.string() + suffix, ec);
     }
     std::printf("[ info     ] %d of %d writers killed mid-series, %llu changes checked\n",
                 killedMidSeries, kRounds, static_cast<unsigned long long>(totalFinished));

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder per test, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (fs::temp_directory_path() / "rf-prefs-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
@@ -38,13 +38,13 @@ public:
     const fs::path& path() const { return path_; }
     fs::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     fs::path path_;
 };
 
 // Collects the error lines of the platform log for the life of the object.
 class ErrorLog {
-public:
+  public:
     ErrorLog() {
         PlatformLog::setSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) lines_.emplace_back(text);
@@ -60,17 +60,18 @@ public:
     }
     std::string all() const {
         std::string s;
-        for (const auto& l : lines_) s += l + "\n";
+        for (const auto& l : lines_)
+            s += l + "\n";
         return s;
     }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
 // A second, plain connection to a store's file, for looking behind the store's back.
 class RawDb {
-public:
+  public:
     explicit RawDb(const fs::path& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
             ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
@@ -102,7 +103,7 @@ public:
     }
     sqlite3* get() { return db_; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
@@ -136,9 +137,12 @@ void setHeld(Prefs& p, const std::string& key, const Held& v) {
 
 Held readAs(const Prefs& p, const std::string& key, As as, const Held& def) {
     switch (as) {
-        case As::Int: return p.getInt(key, std::get<int>(def));
-        case As::Float: return p.getFloat(key, std::get<float>(def));
-        case As::String: return p.getString(key, std::get<std::string>(def));
+        case As::Int:
+            return p.getInt(key, std::get<int>(def));
+        case As::Float:
+            return p.getFloat(key, std::get<float>(def));
+        case As::String:
+            return p.getString(key, std::get<std::string>(def));
     }
     return {};
 }
@@ -218,8 +222,7 @@ const ReadCase kReadCases[] = {
     {"PackedList", kPacked, As::String, std::string(""), kPacked},
     {"Utf8String", std::string("Привет 你好 🎮"), As::String, std::string(""),
      std::string("Привет 你好 🎮")},
-    {"StringWithNul", std::string("a\0b", 3), As::String, std::string(""),
-     std::string("a\0b", 3)},
+    {"StringWithNul", std::string("a\0b", 3), As::String, std::string(""), std::string("a\0b", 3)},
     {"IntReadAsFloatGivesDefault", 5, As::Float, -1.0f, -1.0f},
     {"IntReadAsStringGivesDefault", 5, As::String, std::string("d"), std::string("d")},
     {"FloatReadAsIntGivesDefault", 2.0f, As::Int, -1, -1},
@@ -333,10 +336,16 @@ TEST(Prefs, FileAndCacheAgreeWithEveryChange) {
                     continue;
                 case 1:
                 case 2:
-                case 3: model[key] = static_cast<int>(rng()); break;
+                case 3:
+                    model[key] = static_cast<int>(rng());
+                    break;
                 case 4:
-                case 5: model[key] = static_cast<float>(rng() % 100000) / 7.0f; break;
-                default: model[key] = std::to_string(rng()) + "," + std::to_string(n); break;
+                case 5:
+                    model[key] = static_cast<float>(rng() % 100000) / 7.0f;
+                    break;
+                default:
+                    model[key] = std::to_string(rng()) + "," + std::to_string(n);
+                    break;
             }
             setHeld(*p, key, model[key]);
         }
@@ -350,9 +359,9 @@ TEST(Prefs, FileAndCacheAgreeWithEveryChange) {
         // The file, read behind the store's back while it is still open.
         RawDb raw(file);
         sqlite3_stmt* stmt = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(raw.get(), "SELECT key, type, value FROM prefs", -1, &stmt,
-                                     nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_prepare_v2(raw.get(), "SELECT key, type, value FROM prefs", -1, &stmt, nullptr),
+            SQLITE_OK);
         std::map<std::string, Held> inFile;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -367,10 +376,11 @@ TEST(Prefs, FileAndCacheAgreeWithEveryChange) {
                     break;
                 case 3:
                     EXPECT_EQ(sqlite3_column_type(stmt, 2), SQLITE_TEXT) << key;
-                    inFile[key] = std::string(
-                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+                    inFile[key] =
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
                     break;
-                default: ADD_FAILURE() << key << " has type " << sqlite3_column_int(stmt, 1);
+                default:
+                    ADD_FAILURE() << key << " has type " << sqlite3_column_int(stmt, 1);
             }
         }
         sqlite3_finalize(stmt);
@@ -457,7 +467,8 @@ const Damage kDamages[] = {
      [](const fs::path& f) {
          fillStore(f, 50);
          std::string bytes = readBytes(f);
-         for (size_t i = 0; i < 100; ++i) bytes[i] = '\xff';
+         for (size_t i = 0; i < 100; ++i)
+             bytes[i] = '\xff';
          writeBytes(f, bytes);
      }},
     {"SmashedTreePage",
@@ -466,7 +477,8 @@ const Damage kDamages[] = {
          std::string bytes = readBytes(f);
          ASSERT_GT(bytes.size(), 3u * 4096u);
          // Page 3 onwards: interior and leaf pages of the table.
-         for (size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+         for (size_t i = 2 * 4096; i < 3 * 4096; ++i)
+             bytes[i] = static_cast<char>(i * 7);
          writeBytes(f, bytes);
      }},
     {"PrefsTableOfAnotherShape",
@@ -540,8 +552,8 @@ TEST(Prefs, StrangeRowsReadAsDefaultsAndAreKept) {
     EXPECT_TRUE(p->isPersistent());
     EXPECT_EQ(p->getInt("good"), 5);
     EXPECT_EQ(p->size(), 1u);
-    for (const char* key : {"unknownType", "intAsText", "intTooBig", "floatTooBig",
-                            "stringAsBlob"}) {
+    for (const char* key :
+         {"unknownType", "intAsText", "intTooBig", "floatTooBig", "stringAsBlob"}) {
         EXPECT_FALSE(p->hasKey(key)) << key;
         EXPECT_TRUE(log.contains(std::string("\"") + key + "\"")) << key << "\n" << log.all();
     }
