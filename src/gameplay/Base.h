@@ -1,0 +1,127 @@
+// The tower root. One component hosts four jobs, each defined in its own folder: the player
+// profile (profile/), the level builder and its decorations (level/), and the tower input
+// (gameplay/). The profile lives in static fields so that it outlives every scene reload; the
+// preference store is the truth across launches and every change is written to it at once.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/SingletonManager.h"
+#include "platform/clock.h"
+#include "platform/game_object.h"
+#include "platform/templates.h"
+
+namespace rf {
+
+class CSV;
+
+class Base : public SingletonManager<Base> {
+public:
+    static constexpr int kPackedCount = 20;
+    using Packed = std::array<int, kPackedCount>;
+    static constexpr const char* kDefaultSkins = "10000000000000000000";
+
+    int executionOrder() const override { return 0; }
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // ---- profile (profile/Base_profile.cpp) ---------------------------------------------
+    static int currentLevel;         // normal levels cleared; the player sees currentLevel + 1
+    static int currentDepth;         // layers broken on depth levels, over all runs
+    static int currentSpirit;        // stamina
+    static int currentCoin;
+    static int currentDiamond;
+    static int currentCrown;
+    static int currentReverseMoney;  // revive money, key "revivemoney"
+    static int currentTickets;       // hell tickets; 3 when never stored
+    static int currentSkin;          // selected skin id
+    static std::string strSkin;      // 20 characters "0"/"1", character i = skin id i
+    static std::string strMaterial;  // packed form of skinMaterial
+    static Packed skinMaterial;      // materials collected per skin id
+    static std::string strShopData;  // packed form of shopDatas
+    static Packed shopDatas;         // counts per gift-item slot
+    static std::string strHellData;  // packed form of hellDatas
+    static Packed hellDatas;         // best percent per hell stage
+    static int testedSkinStat;
+    static int testSkinLevel;
+    static int crazyStat;            // 1 = reopen the hell-mode box at the next menu start
+    static bool isNoAds;
+    static bool isVIP;
+    static bool isInifiteSpirite;
+    static bool isInifiteRevive;
+    static int vibrateOn;            // 1 on, 0 off
+    static int loginDays;
+    static std::string firstTime;    // date stamps (Year#Month#Day#Minute#Second)
+    static std::string lastTime;
+    static std::string startTime;
+    static int rewardsTimes;
+    static int rewardsGot;
+    static std::string lastrewards;
+    static int noadboxCount;
+    static int gametype;             // 0 normal, 1 challenge, 2 depth level
+    static int currentColor;         // colour scheme of the level being built
+    static int GameMode;             // 0 normal play, n > 0 hell stage n
+    static std::string currentName;
+    static int forceCount;           // smashes in this run
+    static int showADCount;
+    static bool gotHWGift;
+    static std::string strOnlineSet;
+    static float currentAngle2;      // copy of currentAngle, degrees
+
+    bool reset = false;              // scene setting: wipe the store when the component wakes
+    const CSV* currentdata = nullptr;  // the level table of this build
+
+    void GetBaseData();
+    static bool hasGotSkin(int index);
+    static void SetSkinData(int index, bool got);
+    static void setMaterialData(int skinid, int count);
+    static void setShopData(int itemid, int count);
+    static void setHellData(int id, int rate);
+    static int getHellData(int id);
+    static void AddUserSprite(int count, bool bMaxLimit);
+    static void AddRiviveMoney(int count);
+    static void AddHellTicket(int count);
+
+    // Formats shared by the profile's writers and readers.
+    static std::string dateStamp(const DateTime& t);  // 2019#3#7#5#9
+    static std::string packList(const Packed& values);
+    static std::optional<Packed> unpackList(const std::string& text);  // exactly 20 integers
+    static std::string zeroList() { return packList(Packed{}); }
+    // True when a stamp has at least 5 fields and its year, month and day are those of `t`.
+    static bool sameDay(const std::string& stamp, const DateTime& t);
+
+    static void resetStatics();
+
+    // ---- level builder (level/) ---------------------------------------------------------
+    std::vector<Handle<GameObject>> platforms;  // entry 0: the first platform of the scene
+    Handle<GameObject> firstPlatform;
+    Handle<GameObject> mainBranch;
+    std::vector<Template> begin, easy, mid, hard, harder, hell;
+    Template finish;
+    Template UnitGeom;
+    Template boost;
+    Template flash;
+    Template pumpin;
+    Handle<GameObject> m_Beginer_RightLeft;
+    float currentYOffset = 0.0f;
+    float constructAngle = 0.0f;
+    std::array<int, 15> GradeCount{};
+
+    // ---- tower input (gameplay/) --------------------------------------------------------
+    float minSwipeDistX = 0.0f;
+    float rotateSpeed = 360.0f;
+    float maxRotSpeed = 200.0f;
+    float currentAngle = 0.0f;
+    float currentAngleSpeed = 0.0f;
+    float startPosX = 0.0f;
+    std::vector<float> speedHistory;
+
+private:
+    void giftOfferUnlock();
+};
+
+}  // namespace rf
