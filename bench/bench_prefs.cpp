@@ -10,12 +10,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "gameplay/Base.h"
+#include "gameplay/mc.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/statics.h"
 
 namespace {
 
@@ -180,5 +185,50 @@ void BM_RewriteFileAndFsync(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RewriteFileAndFsync);
+
+// The profile's own load, Base::GetBaseData, on a file store holding a played profile.
+void BM_ProfileLoad(benchmark::State& state) {
+    BenchDir dir;
+    rf::Statics::resetAll();
+    Prefs::setCurrent(Prefs::openFile(dir / "profile.sqlite"));
+    rf::Scene scene;
+    rf::Scene::setCurrent(&scene);
+    rf::Base* base = scene.createObject("Tower")->addComponent<rf::Base>();  // first load
+    rf::mc::setPrefs("coin", 1234);
+    rf::Base::setHellData(3, 60);
+    for (auto _ : state) base->GetBaseData();
+    state.SetItemsProcessed(state.iterations());
+    rf::Scene::setCurrent(nullptr);
+}
+BENCHMARK(BM_ProfileLoad);
+
+// One profile change through the game's setter (a coin picked up).
+void BM_ProfileSetPrefs(benchmark::State& state) {
+    BenchDir dir;
+    rf::Statics::resetAll();
+    Prefs::setCurrent(Prefs::openFile(dir / "profile.sqlite"));
+    for (auto _ : state) rf::mc::setPrefs("coin", rf::Base::currentCoin + 1);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ProfileSetPrefs);
+
+// The plain store's load: read the whole "key=value" file and parse every line.
+void BM_PlainFileProfileLoad(benchmark::State& state) {
+    BenchDir dir;
+    RewriteFileStore store(dir / "prefs.txt");
+    for (const auto& key : profileKeys()) store.setString(key.name, packedList(3));
+    for (auto _ : state) {
+        std::ifstream in(dir / "prefs.txt");
+        std::map<std::string, std::string> values;
+        std::string line;
+        while (std::getline(in, line)) {
+            size_t eq = line.find('=');
+            if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        benchmark::DoNotOptimize(values);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainFileProfileLoad);
 
 }  // namespace
