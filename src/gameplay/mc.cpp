@@ -25,6 +25,22 @@ void mc::resetStatics() {
     NextProcess = false;
 }
 
+namespace {
+// Hides every entry, then shows the entry of the level type when the list has one.
+void showForLevelType(std::vector<Handle<GameObject>>& list) {
+    for (auto& h : list) {
+        if (GameObject* o = h.get()) o->setActive(false);
+    }
+    const size_t g = static_cast<size_t>(Base::gametype);
+    if (Base::gametype >= 0 && list.size() >= g + 1) {
+        if (GameObject* o = list[g].get()) o->setActive(true);
+    }
+}
+}  // namespace
+
+void mc::playFrontScenceEffect() { showForLevelType(frontScenceEffect); }
+void mc::playBackScenceEffect() { showForLevelType(backScenceEffect); }
+
 void mc::start() {
     loadSkinData();
     currentObjectLevel = Prefs::GetInt("currentObjectLevel", 0);

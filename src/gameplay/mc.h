@@ -42,6 +42,16 @@ public:
     Handle<Text> levelFrom;
     Handle<Text> levelTo;
 
+    // ---- level and theme state read by the builder (level/) -----------------------------
+    int isGlass = 0;                  // shatter set of the theme: 0 none, 1 glass, 2 stone
+    Handle<class colorManager> colorSchemen;
+    std::vector<Handle<GameObject>> frontScenceEffect;
+    std::vector<Handle<GameObject>> backScenceEffect;
+    bool isActive = true;
+    bool isGameStarted = false;
+    void playFrontScenceEffect();
+    void playBackScenceEffect();
+
     static void resetStatics();
 };
 
