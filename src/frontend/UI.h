@@ -17,6 +17,11 @@ public:
     Handle<Text> ReviveCount;       // revive money counter
     Handle<Text> stageText;         // stage label of the play screen
     Handle<Text> hellTickets;       // ticket label of the hell-mode box
+    Handle<GameObject> mainScence;  // main menu screen
+    Handle<GameObject> gameScence;  // in-run screen
+    Handle<GameObject> InfoBox;     // in-run HUD
+    Handle<GameObject> HelInfoBox;  // hell-mode HUD
+    Handle<class ShopShowControll> shopShowControll;
 
     void updateDataSpirit();
     void updateRivive();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/SingletonManager.h"
+#include "level/Theme.h"
 #include "platform/clock.h"
 #include "platform/game_object.h"
 #include "platform/templates.h"
@@ -96,7 +97,25 @@ public:
 
     static void resetStatics();
 
-    // ---- level builder (level/) ---------------------------------------------------------
+    // ---- level builder (level/Base_level.cpp) ------------------------------------------
+    void deletePlatforms();
+    void CreateLevel();
+    void addStageBuff();
+    // Removes the decoration pieces of platforms[platcount] that the level type and the chosen
+    // theme do not keep.
+    void HidePlatformsObject(int platcount);
+    static void HidePlatformPer(ThemeType type, GameObject* piece);
+    void HidePlatformsObjectOnStart(ThemeType type);
+    void ThemeChangeFirstPlatform();
+    // Hangs a copy of `item` above layer `index` at `angleDegrees` on the circle the ball
+    // traces, 5 units above the layer.
+    GameObject* placePickup(const Template& item, int index, float angleDegrees);
+    // The layer index a pickup draw from [lo, hi) resolves to on this tower: an empty or reversed
+    // range gives lo, and the result never leaves the rings between the first platform and the
+    // finish.
+    int pickupLayer(int lo, int hi) const;
+    int extraBoostsPlaced = 0;  // of the last build, for the level dump
+
     std::vector<Handle<GameObject>> platforms;  // entry 0: the first platform of the scene
     Handle<GameObject> firstPlatform;
     Handle<GameObject> mainBranch;

@@ -33,6 +33,9 @@ public:
     MaterialRef trailGlobal;
     Handle<SpriteRenderer> spot;
 
+    // Starts before the other components of the scene: the theme it chooses dresses the first
+    // platform when Base starts.
+    int executionOrder() const override { return -1; }
     void start() override;
     void ChangeThemes();
     void ChangeColor();

@@ -279,6 +279,13 @@ void Scene::tick() {
 void Scene::runStart() {
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
+    // Starts follow the same order as updates: execution order, then creation.
+    std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
+        Behaviour* x = a.get();
+        Behaviour* y = b.get();
+        if (!x || !y) return x != nullptr && y == nullptr;
+        return x->executionOrder() < y->executionOrder();
+    });
     std::vector<Handle<Behaviour>> later;
     for (auto& h : pending) {
         Behaviour* b = h.get();

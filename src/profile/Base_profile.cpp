@@ -8,6 +8,7 @@
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "level/ChangeThemes.h"
 #include "platform/prefs.h"
 #include "platform/statics.h"
 #include "platform/time.h"
@@ -247,7 +248,15 @@ void Base::GetBaseData() {
     testSkinLevel = Prefs::GetInt("testSkinLevel", 0);
 }
 
-void Base::start() { giftOfferUnlock(); }
+void Base::start() {
+    giftOfferUnlock();
+    if (mc::go2Next) {
+        // The next run starts from the run-flow code; the menu is skipped.
+        return;
+    }
+    ThemeChangeFirstPlatform();
+    if (Theme* theme = ChangeThemes::m_chooseTheme()) HidePlatformsObjectOnStart(theme->m_ThemeType);
+}
 
 void Base::update() {}
 
