@@ -72,7 +72,7 @@ void colorManager::start() {
     color = L % 10;
     const int row = L % 300 + 1;
     Config* config = Config::Instance();
-    ChangeThemes* themes = switcher();
+    rf::ChangeThemes* themes = switcher();
     if (themes) themes->change(config->basedata()->getInt(row, "type"), row);
     if (Base::GameMode != 0 && themes) {
         themes->change(config->helldata()->getInt(Base::GameMode, "type"), row);

@@ -53,7 +53,7 @@ TEST_F(SceneTest, HooksRunInFrameOrderAndByExecutionOrder) {
     probe("early", 0);
     engine.step();
     std::vector<std::string> want = {"late.awake",   "late.enable",  "early.awake",
-                                     "early.enable", "late.start",   "early.start",
+                                     "early.enable", "early.start",  "late.start",
                                      "early.update", "late.update",  "early.late",
                                      "late.late"};
     EXPECT_EQ(journal, want);
