@@ -1,7 +1,9 @@
 #include "framework/Debug.h"
 
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/statics.h"
+#include "platform/ui.h"
 
 namespace rf {
 
@@ -22,7 +24,19 @@ void Debug::LogError(const std::string& text) { LogOutput("[Error] " + text); }
 void Debug::LogOutput(const std::string& text) {
     if (_logList.size() > kMaxLines - 1) _logList.pop_front();
     _logList.push_back(text);
-    // The on-screen "LogUI" text is refreshed once the scene layer exists (see DebugScreen).
+
+    // Before the first scene (start-up, tools) lines are only kept.
+    Scene* scene = Scene::current();
+    if (!scene) return;
+    GameObject* logUi = scene->find("LogUI");
+    Text* widget = logUi ? logUi->getComponent<Text>() : nullptr;
+    if (!widget) return;
+    std::string shown;
+    for (const std::string& line : _logList) {
+        shown += line;
+        shown += '\n';
+    }
+    widget->text = std::move(shown);
 }
 
 }  // namespace rf

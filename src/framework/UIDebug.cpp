@@ -1,0 +1,25 @@
+#include "framework/UIDebug.h"
+
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace rf {
+
+void UIDebug::awake() {
+    if (!_fps) _fps = Handle<UIFPS>(gameObject()->getComponentInChildren<UIFPS>(true));
+    if (!_fps && !transform().find("FPS")) {
+        GameObject* fps = gameObject()->scene().createObject("FPS", &transform());
+        auto* rect = fps->addComponent<RectTransform>();
+        rect->sizeDelta = {200.0f, 50.0f};
+        rect->setAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        rect->anchoredPosition = {150.0f, -120.0f};
+        _fps = Handle<UIFPS>(fps->addComponent<UIFPS>());
+    }
+    if (!_logger) {
+        if (Transform* child = transform().find("Log")) {
+            _logger = Handle<UILogger>(child->gameObject()->getComponent<UILogger>());
+        }
+    }
+}
+
+}  // namespace rf
