@@ -258,7 +258,9 @@ Routine mc::NextLevel() {
     for (const char* key : kLevelCounters) Prefs::SetInt(key, 0);
     Prefs::SetInt("GotPumpinCount", 0);
     co_await waitSeconds(0.2);
-    if (Base::gametype != 2 && Base::GameMode == 0) {
+    // Depth levels advance the counter too: a depth level that could only be replayed would
+    // hold the player on it for good.
+    if (Base::GameMode == 0) {
         Base::currentLevel += 1;
         Prefs::SetInt("currentLevel", Base::currentLevel);
     }
