@@ -153,11 +153,13 @@ struct TextRasterizer::Impl {
     std::vector<Face> chain;  // fallback order
     std::map<std::tuple<size_t, int, bool>, TTF_Font*> fonts;
     bool ok = false;
+    bool fcStarted = false;
 
     ~Impl() {
         for (auto& [_, f] : fonts) TTF_CloseFont(f);
         fonts.clear();
         if (ok) TTF_Quit();
+        if (fcStarted) FcFini();
     }
 
     void findFonts(const std::string& family) {
@@ -165,6 +167,7 @@ struct TextRasterizer::Impl {
             PlatformLog::error("text: fontconfig did not initialise; no text will be drawn");
             return;
         }
+        fcStarted = true;
         std::set<std::pair<std::string, int>> seen;
         auto addMatch = [&](const std::string& pattern, bool requireFamily) {
             FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
