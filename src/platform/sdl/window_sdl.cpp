@@ -2,50 +2,19 @@
 
 #include <SDL.h>
 
-#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/sdl/rumble_sdl.h"
-#include "platform/time.h"
+#include "platform/window_state.h"
 
 namespace rf {
 
-// Pointer state fed by SDL events. A press shorter than a frame still reaches the game: the
-// press is latched until one sample has shown it, and the release shows on the next sample.
-class WindowInput : public InputSource {
+// The latch plus which finger, if any, owns the pointer.
+class WindowInput : public PointerLatch {
 public:
-    PointerSample sample() override {
-        PointerSample s{down_, position_, touches_};
-        if (latched_) {
-            s.down = true;
-            s.touchCount = std::max(s.touchCount, 1);
-            latched_ = false;
-        }
-        return s;
-    }
-    void press(Vec2 at, int touches) {
-        down_ = true;
-        latched_ = true;
-        position_ = at;
-        touches_ = touches;
-    }
-    void move(Vec2 at) { position_ = at; }
-    void release(Vec2 at, int touches) {
-        down_ = false;
-        position_ = at;
-        touches_ = touches;
-    }
-    void setTouches(int n) { touches_ = n; }
-
-    bool touching = false;      // a finger owns the pointer; mouse events are ignored meanwhile
-    SDL_FingerID finger = 0;    // the finger that is the pointer
+    bool touching = false;    // a finger owns the pointer; mouse events are ignored meanwhile
+    SDL_FingerID finger = 0;  // the finger that is the pointer
     int fingers = 0;
-
-private:
-    bool down_ = false;
-    bool latched_ = false;
-    Vec2 position_{0.0f};
-    int touches_ = 0;
 };
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config) {
@@ -133,19 +102,7 @@ void Window::updateScreenSize() {
     Screen::height = std::max(1, drawableHeight());
 }
 
-void Window::setPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    if (paused) {
-        savedTimeScale_ = Time::timeScale;
-        savedVolume_ = AudioListener::volume;
-        Time::timeScale = 0.0f;
-        AudioListener::volume = 0.0f;
-    } else {
-        Time::timeScale = savedTimeScale_;
-        AudioListener::volume = savedVolume_;
-    }
-}
+void Window::setPaused(bool paused) { pause_.set(paused); }
 
 bool Window::pumpEvents() {
     SDL_Event e;

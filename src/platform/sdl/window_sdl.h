@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/window_state.h"
 
 struct SDL_Window;
 
@@ -45,7 +46,7 @@ public:
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     // True while focus is lost or the window is minimised.
-    bool paused() const { return paused_; }
+    bool paused() const { return pause_.paused(); }
 
     int drawableWidth() const;
     int drawableHeight() const;
@@ -65,11 +66,9 @@ private:
     void* context_ = nullptr;
     std::shared_ptr<WindowInput> input_;
     bool quit_ = false;
-    bool paused_ = false;
+    FocusPause pause_;
     bool focused_ = true;
     bool minimised_ = false;
-    float savedTimeScale_ = 1.0f;
-    float savedVolume_ = 1.0f;
 };
 
 }  // namespace rf
