@@ -7,7 +7,6 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "profile/Skins.h"
-#include "scene/SharedMaterials.h"
 #include "scene/SoundContent.h"
 
 namespace rf {
@@ -71,6 +70,20 @@ MaterialRef effectMaterial(const char* name, Color c, bool additive) {
     return m;
 }
 
+// The look of skin `id` other than 0: its own glossy colour around the colour wheel.
+MaterialRef skinMaterial(int id) {
+    auto m = std::make_shared<Material>("skin" + std::to_string(id));
+    const float h = std::fmod(static_cast<float>(id) * 0.137f, 1.0f) * 6.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    const int sector = static_cast<int>(h);
+    const Vec3 rgb = sector == 0 ? Vec3(1, x, 0) : sector == 1 ? Vec3(x, 1, 0) : sector == 2 ? Vec3(0, 1, x)
+                   : sector == 3 ? Vec3(0, x, 1) : sector == 4 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
+    const Vec3 c = glm::mix(Vec3(0.25f), rgb, 0.85f);
+    m->setColor({c.x, c.y, c.z, 1});
+    m->setColor("_SpecColor", Color{1, 1, 1, 1});
+    return m;
+}
+
 GameObject* meshObject(Scene& s, const std::string& name, Transform* parent, MeshRef mesh, MaterialRef mat) {
     GameObject* o = s.createObject(name, parent);
     o->addComponent<MeshFilter>()->sharedMesh = std::move(mesh);
@@ -125,7 +138,6 @@ GameObject* trail(Scene& s, Transform* parent, const std::string& name, const Ma
     ps->emission.size = size;
     ps->emission.lifetime = 0.45f;
     ps->emission.spread = 0.2f;
-    ps->emission.worldSpace = true;
     ps->material = mat;
     ps->play();
     o->setActive(false);
@@ -134,8 +146,7 @@ GameObject* trail(Scene& s, Transform* parent, const std::string& name, const Ma
 
 }  // namespace
 
-mc* buildBall(Scene& s, Transform* tower) {
-    const SharedMaterials& mats = sharedMaterials();
+mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
     GameObject* ball = s.createObject("Ball");
     ball->setTag("mc");
     ball->transform().setLocalPosition(kBallStart);
@@ -154,7 +165,7 @@ mc* buildBall(Scene& s, Transform* tower) {
     m->body = rb;
     m->startDrag = 1.6f;
     m->finalDrag = 2.2f;
-    m->mcMat = mats.mcRef;
+    m->mcMat = looks.ball;
 
     // Effect holders: marks and bursts that stay where they were made, and effects that turn
     // with the tower.
@@ -243,7 +254,7 @@ mc* buildBall(Scene& s, Transform* tower) {
     GameObject* list = s.createObject("SkinsList", &ball->transform());
     Template small = burst("effect.skin.littlePot", emission(8, 4, 0.22f, 0.3f, white, Color{1, 1, 1, 0}), spark);
     Template large = burst("effect.skin.largePot", emission(18, 7, 0.32f, 0.45f, white, Color{1, 1, 1, 0}), spark);
-    Template mark = splashMark(mats.trailGlobal);
+    Template mark = splashMark(looks.trailGlobal);
     Template endFx = burst("effect.skin.end", emission(20, 5, 0.3f, 0.8f, white, Color{1, 1, 1, 0}), spark);
     Template finishFx = burst("effect.skin.finish",
                               emission(80, 16, 0.4f, 1.4f, Color{1, 0.9f, 0.3f, 1}, Color{0.9f, 0.3f, 1, 0}, 10.0f), spark);
@@ -252,7 +263,7 @@ mc* buildBall(Scene& s, Transform* tower) {
     std::vector<Handle<GameObject>> skins;
     for (int id = 0; id < 20; ++id) {
         GameObject* model = s.createObject("skin" + std::to_string(id), &list->transform());
-        MaterialRef look = id == 0 ? mats.mcRef : skinMaterial(id);
+        MaterialRef look = id == 0 ? looks.ball : skinMaterial(id);
         meshObject(s, "body", &model->transform(), sphereMesh(), look);
         auto* anim = model->addComponent<Animator>();
         anim->states["stand"] = {"stand", 0.3f, false, nullptr};
@@ -269,8 +280,8 @@ mc* buildBall(Scene& s, Transform* tower) {
         fx->_EndEffect = endFx;
         fx->_FinishEffect = finishFx;
         fx->_BoomEffect = boom;
-        fx->littleTrail = trail(s, &model->transform(), "littleTrail", mats.trailRef, 0.5f, 40);
-        fx->bigTrail = trail(s, &model->transform(), "bigTrail", mats.trailGlobal, 0.9f, 70);
+        fx->littleTrail = trail(s, &model->transform(), "littleTrail", looks.trail, 0.5f, 40);
+        fx->bigTrail = trail(s, &model->transform(), "bigTrail", looks.trailGlobal, 0.9f, 70);
         GameObject* shield = meshObject(s, "reviveShield", &model->transform(), sphereMesh(),
                                         effectMaterial("shield", Color{0.6f, 0.9f, 1.0f, 0.35f}, true));
         shield->transform().setLocalScale(Vec3(1.7f));
