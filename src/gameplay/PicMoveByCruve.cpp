@@ -7,9 +7,30 @@
 
 namespace rf {
 
+Vec3 PicMoveByCruve::targetPoint(const GameObject& target) {
+    if (auto* rt = target.getComponent<RectTransform>()) {
+        const Rect r = rt->rect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0};
+    }
+    return target.transform().position();
+}
+
+Vec3 PicMoveByCruve::position() const { return targetPoint(*gameObject()); }
+
+void PicMoveByCruve::setPosition(const Vec3& p) {
+    auto* rt = gameObject()->getComponent<RectTransform>();
+    if (!rt) {
+        transform().setPosition(p);
+        return;
+    }
+    // Move the pivot so the rectangle's centre lands on p.
+    const Vec3 now = position();
+    rt->anchoredPosition += Vec2(p.x - now.x, p.y - now.y);
+}
+
 void PicMoveByCruve::init(int type) {
-    m_DertaPos = m_targetPos - transform().position();
-    m_ZeroPos = transform().position();
+    m_DertaPos = m_targetPos - position();
+    m_ZeroPos = position();
     _f_time = 0.0f;
     if (auto* image = gameObject()->getComponent<Image>()) {
         if (type == 3) image->sprite = ticket;
@@ -22,7 +43,7 @@ void PicMoveByCruve::update() {
     _f_time += Time::deltaTime;
     const float u = _f_time * 1.15f;
     const float a = m_picMoveCurve ? m_picMoveCurve(u) : u;
-    if (a >= 0 && a <= 1) transform().setPosition(m_ZeroPos + a * m_DertaPos);
+    if (a >= 0 && a <= 1) setPosition(m_ZeroPos + a * m_DertaPos);
     if (u > 1) transform().setLocalScale(transform().localScale() * 1.1f);
     if (u > 1.15f) {
         gameObject()->setActive(false);

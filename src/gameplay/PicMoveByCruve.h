@@ -25,6 +25,13 @@ public:
 
     void init(int type);
     void update() override;
+
+    // Where the icon is: the centre of its widget rectangle in canvas pixels when it is a
+    // widget, else its world position.
+    Vec3 position() const;
+    void setPosition(const Vec3& p);
+    // The point an object stands for as a flight target, in the same space.
+    static Vec3 targetPoint(const GameObject& target);
 };
 
 }  // namespace rf

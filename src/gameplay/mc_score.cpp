@@ -275,7 +275,7 @@ void mc::picMove(const std::string& strName) {
     GameObject* target = scene.findWithTag(targetTag);
     auto* flight = icon->getComponent<PicMoveByCruve>();
     if (!target || !flight) return;
-    flight->m_targetPos = target->transform().position();
+    flight->m_targetPos = PicMoveByCruve::targetPoint(*target);
     flight->init(type);
 }
 
