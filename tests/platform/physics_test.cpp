@@ -383,6 +383,17 @@ TEST_F(PhysicsTest, TurningTheGapUnderARestingBallDropsItToTheNextLayer) {
     EXPECT_EQ(ball.journal->count("hit piece"), 2);
 }
 
+TEST_F(PhysicsTest, PieceMovedIntoARestingBallPushesItOut) {
+    GameObject* piece = makePiece("piece", {});
+    Ball ball = makeBall(1.0f);
+    run(30);
+    ASSERT_NEAR(ball.y(), kRadius, 0.02f);
+    piece->transform().setLocalPosition({0.0f, 0.3f, 0.0f});  // most of the way up the ball
+    run(1);
+    EXPECT_NEAR(ball.y(), 0.3f + kRadius, 0.02f);
+    EXPECT_EQ(ball.journal->count("hit piece"), 1);  // still the same touch
+}
+
 TEST_F(PhysicsTest, ScaledPieceCollidesWhereItIsDrawn) {
     // Non-uniform scale on the parent: the slab's top (0.5 thick, top at 0.25 locally) ends up
     // at 0.25 × 4 = 1 in the world.
@@ -410,6 +421,36 @@ TEST_F(PhysicsTest, MeshColliderFollowsAChangedMesh) {
     piece->getComponent<MeshCollider>()->sharedMesh = makeSector({.top = -8.0f});
     run(60);
     EXPECT_NEAR(ball.y(), -8.0f + kRadius, 0.02f);
+}
+
+TEST_F(PhysicsTest, MeshChangedFarFromTheBallIsThereBeforeTheBallArrives) {
+    GameObject* piece = makePiece("piece", {.top = -100.0f});
+    Ball ball = makeBall(10.0f);
+    run(1);
+    MeshRef mesh = piece->getComponent<MeshFilter>()->sharedMesh;
+    for (Vec3& v : mesh->vertices) v.y += 100.0f;  // now right under the falling ball
+    mesh->markChanged();
+    run(90);
+    EXPECT_NEAR(ball.y(), kRadius, 0.02f);
+}
+
+TEST_F(PhysicsTest, BoundsFollowTheTransformChain) {
+    GameObject* parent = scene.createObject("parent");
+    parent->transform().setLocalPosition({0.0f, -5.0f, 0.0f});
+    parent->transform().setLocalScale({2.0f, 1.0f, 1.0f});
+    parent->transform().setLocalRotation(angleAxis(90.0f, {0, 1, 0}));
+    GameObject* item = scene.createObject("item", &parent->transform());
+    auto* box = item->addComponent<BoxCollider>();
+    box->center = {1.0f, 0.0f, 0.0f};
+    box->size = {1.0f, 2.0f, 4.0f};
+    // Scaled along the parent's x (2 × 1 wide, centre at 2), then turned: x becomes −z.
+    Bounds b = box->bounds();
+    EXPECT_NEAR(b.center.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(b.center.y, -5.0f, 1e-4f);
+    EXPECT_NEAR(b.center.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 1.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, BadMeshIndicesAreSkippedWithALogLine) {
