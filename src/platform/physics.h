@@ -143,7 +143,9 @@ public:
 };
 
 // A triangle mesh, double-sided. Its geometry is taken again whenever the mesh in use, or its
-// version, changes, so a clipped or replaced mesh collides as it now looks.
+// version, changes, so a clipped or replaced mesh collides as it now looks: at once near a body,
+// within a few steps far from every body. Any transform works, non-uniform scale included (the
+// triangles are moved into the world, not the sphere into the mesh's space).
 class MeshCollider : public Collider {
 public:
     MeshCollider() : Collider(Shape::Mesh) {}

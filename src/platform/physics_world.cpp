@@ -13,6 +13,11 @@
 //   - locks: a body locked on some axes is pushed and bounced along the contact normal with the
 //     locked parts removed. A surface whose normal is almost perpendicular to every free axis
 //     (free part below kMinFreeNormal) cannot stop it: it only counts as touching.
+//   - broad phase: every collider's world bounds are remade each step from its parent's matrix
+//     and its bounds in the parent's space (kept while its local pose and geometry stay). The
+//     source of a far collider's geometry is checked every kGeometryRecheckPeriod steps; a
+//     collider near a body is checked before every use. World triangles are made only for
+//     colliders near a body, again only when their world matrix changed.
 #include <algorithm>
 #include <cmath>
 #include <limits>
