@@ -2,7 +2,9 @@
 // that turn with the tower, and handlers that change the world while it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,10 @@ struct BounceCase {
     float ringBounciness;  // < 0: the ring has no material
 };
 
+void PrintTo(const BounceCase& c, std::ostream* os) {
+    *os << "ball " << c.bounciness << ", ring " << c.ringBounciness;
+}
+
 class DropOntoRing : public PhysicsTest, public ::testing::WithParamInterface<BounceCase> {};
 
 TEST_P(DropOntoRing, RestsOrReboundsToTheHeightTheBouncinessImplies) {
@@ -179,6 +185,10 @@ struct FastCase {
     float speed;      // units/s downward
     float thickness;  // 0: a single sheet
 };
+
+void PrintTo(const FastCase& c, std::ostream* os) {
+    *os << c.speed << " units/s, thickness " << c.thickness;
+}
 
 class FastBall : public PhysicsTest, public ::testing::WithParamInterface<FastCase> {};
 
@@ -260,6 +270,12 @@ TEST_F(PhysicsTest, ReenabledColliderBeginsAgain) {
 
 enum class Absent { DisabledCollider, InactiveObject, InactiveParent, DestroyedCollider };
 
+void PrintTo(Absent a, std::ostream* os) {
+    const char* names[] = {"disabled collider", "inactive object", "inactive parent",
+                           "destroyed collider"};
+    *os << names[static_cast<int>(a)];
+}
+
 class AbsentCollider : public PhysicsTest, public ::testing::WithParamInterface<Absent> {};
 
 TEST_P(AbsentCollider, IsFallenThrough) {
@@ -288,6 +304,10 @@ struct TriggerCase {
     float speed;
     float height;  // of the box
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.speed << " units/s through a box " << c.height << " high";
+}
 
 class TriggerEntry : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
 
@@ -337,6 +357,10 @@ struct TurnCase {
     float towerDeg;
     bool falls;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << "tower at " << c.towerDeg << " degrees, " << (c.falls ? "falls" : "blocked");
+}
 
 class TurnedTower : public PhysicsTest, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -537,6 +561,12 @@ TEST_F(PhysicsTest, PausedGameDoesNotMove) {
 // ---- Handlers that change the world ---------------------------------------------------------------
 
 enum class Reaction { MakeKinematic, DestroyOther, DisableOther, DestroyBall, DeactivateBall };
+
+void PrintTo(Reaction r, std::ostream* os) {
+    const char* names[] = {"make kinematic", "destroy other", "disable other", "destroy ball",
+                           "deactivate ball"};
+    *os << names[static_cast<int>(r)];
+}
 
 class HandlerChangesWorld : public PhysicsTest, public ::testing::WithParamInterface<Reaction> {};
 
