@@ -48,7 +48,10 @@ public:
     static void resetStatics();
 };
 
-// The dynamic body. Its position is its object's world position; it never rotates.
+// The dynamic body. Its position is its object's world position; it never rotates. It collides
+// through its first enabled, non-trigger SphereCollider (on its object or below it); all of its
+// spheres, that one included, enter triggers. A trigger sphere of a body also reports entering
+// non-trigger colliders, as in common engines.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -106,9 +109,21 @@ protected:
 
 private:
     friend class PhysicsWorldImpl;
+    // The broad phase reads this for every collider at every step, so it lives here rather than
+    // in the cache: ring pieces keep their local pose while the tower turns, and the world maps
+    // their parent-space bounds through the parent's matrix without touching anything else.
+    struct Pose {
+        Vec3 lo{0.0f}, hi{0.0f};              // world bounds this step
+        Vec3 parentLo{0.0f}, parentHi{0.0f};  // bounds in the parent's space
+        Vec3 position{0.0f}, scale{0.0f};     // the local pose they were made for
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t geometry = 0;  // ColliderCache::geometryVersion they were made from
+        bool valid = false;
+    };
     Shape shape_;
     uint64_t serial_;
     size_t registryIndex_;
+    Pose pose_;
     std::unique_ptr<ColliderCache> cache_;
 };
 
@@ -128,7 +143,9 @@ public:
 };
 
 // A triangle mesh, double-sided. Its geometry is taken again whenever the mesh in use, or its
-// version, changes, so a clipped or replaced mesh collides as it now looks.
+// version, changes, so a clipped or replaced mesh collides as it now looks: at once near a body,
+// within a few steps far from every body. Any transform works, non-uniform scale included (the
+// triangles are moved into the world, not the sphere into the mesh's space).
 class MeshCollider : public Collider {
 public:
     MeshCollider() : Collider(Shape::Mesh) {}

@@ -22,15 +22,17 @@ struct ColliderCache {
     std::vector<int> localTriangles;
     Vec3 localLo{0.0f}, localHi{0.0f};
     bool localEmpty = true;
+    uint64_t geometryVersion = 0;  // raised by every rebuild of the local geometry
+
 
     // World triangles for `worldMatrix`; rebuilt when the matrix or the local geometry changes.
     Mat4 worldMatrix{0.0f};
     bool worldValid = false;
     std::vector<geom::Triangle> triangles;
 
-    // This step's pose, written by the broad phase.
+    // This step's world matrix: set for spheres by the broad phase, for other shapes only when
+    // they are near a body (refreshWorld).
     Mat4 stepMatrix{1.0f};
-    Vec3 lo{0.0f}, hi{0.0f};
     Vec3 sphereCentre{0.0f};
     float sphereRadius = 0.0f;
 };

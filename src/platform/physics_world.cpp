@@ -13,6 +13,11 @@
 //   - locks: a body locked on some axes is pushed and bounced along the contact normal with the
 //     locked parts removed. A surface whose normal is almost perpendicular to every free axis
 //     (free part below kMinFreeNormal) cannot stop it: it only counts as touching.
+//   - broad phase: every collider's world bounds are remade each step from its parent's matrix
+//     and its bounds in the parent's space (kept while its local pose and geometry stay). The
+//     source of a far collider's geometry is checked every kGeometryRecheckPeriod steps; a
+//     collider near a body is checked before every use. World triangles are made only for
+//     colliders near a body, again only when their world matrix changed.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,6 +37,9 @@ constexpr int kMaxHitsPerSubstep = 4;      // bounces followed within one sub-st
 constexpr int kDepenetrationPasses = 4;
 constexpr float kMinFreeNormal = 0.2f;     // see the file comment
 constexpr float kInf = std::numeric_limits<float>::infinity();
+// A collider far from every body has its geometry source checked every this many steps; one
+// near a body, before every use (see findCandidates).
+constexpr uint64_t kGeometryRecheckPeriod = 8;
 
 float maxAxisScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -113,6 +121,7 @@ private:
 
     static ColliderCache& cache(Collider& c) { return *c.cache_; }
     static bool refreshLocal(Collider& c);
+    static bool refreshPose(Collider& c, bool recheckGeometry);
     static void refreshWorld(Collider& c);
     static bool poseBounds(Collider& c, const Mat4& m);
 
@@ -152,6 +161,7 @@ bool PhysicsWorldImpl::refreshLocal(Collider& c) {
         }
         k.boxCenter = box.center;
         k.boxSize = box.size;
+        ++k.geometryVersion;
         k.localValid = true;
         k.worldValid = false;
         k.localVertices.clear();
@@ -190,6 +200,7 @@ bool PhysicsWorldImpl::refreshLocal(Collider& c) {
     }
     k.mesh = mesh;
     k.meshVersion = mesh ? mesh->version : 0;
+    ++k.geometryVersion;
     k.localValid = true;
     k.worldValid = false;
     k.localVertices.clear();
@@ -229,9 +240,51 @@ bool PhysicsWorldImpl::refreshLocal(Collider& c) {
     return true;
 }
 
+namespace {
+// translate · rotate · scale, as Transform::localMatrix, without the general products.
+Mat4 composeTRS(const Vec3& p, const Quat& q, const Vec3& s) {
+    Mat4 m = glm::mat4_cast(q);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vec4(p, 1.0f);
+    return m;
+}
+}  // namespace
+
+// Bounds of a box or mesh collider in its parent's space; false if it has no geometry. The
+// source of the geometry (the mesh in use, its version, the box size) is looked at again only
+// when `recheckGeometry`: reaching each mesh costs more than all the rest of the broad phase.
+bool PhysicsWorldImpl::refreshPose(Collider& c, bool recheckGeometry) {
+    if (recheckGeometry || !cache(c).localValid) {
+        if (!refreshLocal(c)) return false;
+    } else if (cache(c).localEmpty) {
+        return false;
+    }
+    Collider::Pose& q = c.pose_;
+    const Transform& t = c.transform();
+    if (q.valid && t.localPosition() == q.position && t.localRotation() == q.rotation &&
+        t.localScale() == q.scale && q.geometry == cache(c).geometryVersion) {
+        return true;
+    }
+    const ColliderCache& k = cache(c);
+    q.position = t.localPosition();
+    q.rotation = t.localRotation();
+    q.scale = t.localScale();
+    q.geometry = k.geometryVersion;
+    q.valid = true;
+    transformBounds(composeTRS(q.position, q.rotation, q.scale), k.localLo, k.localHi, q.parentLo,
+                    q.parentHi);
+    return true;
+}
+
 void PhysicsWorldImpl::refreshWorld(Collider& c) {
     ColliderCache& k = cache(c);
     if (c.shape() == Collider::Shape::Sphere) return;
+    const Transform* parent = c.transform().parent();
+    const Collider::Pose& q = c.pose_;
+    const Mat4 local = composeTRS(q.position, q.rotation, q.scale);
+    k.stepMatrix = parent ? parent->localToWorldMatrix() * local : local;
     if (k.worldValid && k.worldMatrix == k.stepMatrix) return;
     k.worldMatrix = k.stepMatrix;
     k.worldValid = true;
@@ -249,30 +302,32 @@ void PhysicsWorldImpl::refreshWorld(Collider& c) {
     }
 }
 
-// Places the collider at world matrix `m` for this step; false if it has no geometry.
+// Places a sphere collider at world matrix `m` for this step; false if it is not finite.
 bool PhysicsWorldImpl::poseBounds(Collider& c, const Mat4& m) {
     ColliderCache& k = cache(c);
+    auto& s = static_cast<SphereCollider&>(c);
     k.stepMatrix = m;
-    if (c.shape() == Collider::Shape::Sphere) {
-        auto& s = static_cast<SphereCollider&>(c);
-        k.sphereCentre = Vec3(m * Vec4(s.center, 1.0f));
-        k.sphereRadius = std::fabs(s.radius) * maxAxisScale(m);
-        if (!finite(k.sphereCentre) || !std::isfinite(k.sphereRadius)) return false;
-        k.lo = k.sphereCentre - Vec3(k.sphereRadius);
-        k.hi = k.sphereCentre + Vec3(k.sphereRadius);
-        return true;
-    }
-    if (!refreshLocal(c)) return false;
-    transformBounds(m, k.localLo, k.localHi, k.lo, k.hi);
+    k.sphereCentre = Vec3(m * Vec4(s.center, 1.0f));
+    k.sphereRadius = std::fabs(s.radius) * maxAxisScale(m);
+    if (!finite(k.sphereCentre) || !std::isfinite(k.sphereRadius)) return false;
+    c.pose_.lo = k.sphereCentre - Vec3(k.sphereRadius);
+    c.pose_.hi = k.sphereCentre + Vec3(k.sphereRadius);
     return true;
 }
 
+// Outside the step: leaves this step's pose alone, so a handler may ask at any time.
 Bounds PhysicsWorldImpl::worldBounds(Collider& c) {
-    if (!c.gameObject() || !poseBounds(c, c.transform().localToWorldMatrix())) {
-        return {c.gameObject() ? c.transform().position() : Vec3(0.0f), Vec3(0.0f)};
+    if (!c.gameObject()) return {};
+    const Mat4 m = c.transform().localToWorldMatrix();
+    Vec3 lo, hi;
+    if (c.shape() == Collider::Shape::Sphere) {
+        auto& s = static_cast<SphereCollider&>(c);
+        Vec3 centre = Vec3(m * Vec4(s.center, 1.0f));
+        return {centre, Vec3(std::fabs(s.radius) * maxAxisScale(m))};
     }
-    const ColliderCache& k = cache(c);
-    return {(k.lo + k.hi) * 0.5f, (k.hi - k.lo) * 0.5f};
+    if (!refreshLocal(c)) return {c.transform().position(), Vec3(0.0f)};
+    transformBounds(m, cache(c).localLo, cache(c).localHi, lo, hi);
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 Bounds Collider::bounds() const {
@@ -283,7 +338,23 @@ Bounds Collider::bounds() const {
 
 void PhysicsWorldImpl::gatherColliders(Scene& scene) {
     live_.clear();
-    for (Collider* c : physics_detail::colliders()) {
+    // Every collider is visited: the time goes into reaching each one, so the loop asks for
+    // the memory of the ones a few places ahead while it works on this one.
+    const std::vector<Collider*>& all = physics_detail::colliders();
+    const size_t count = all.size();
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(all[i + 2 * kAhead]);
+        if (i + kAhead < count) {
+            const Collider* ahead = all[i + kAhead];
+            __builtin_prefetch(&ahead->pose_);
+            if (const GameObject* g = ahead->gameObject()) {
+                __builtin_prefetch(g);
+                __builtin_prefetch(&g->transform());
+                __builtin_prefetch(&g->transform().localScale());
+            }
+        }
+        Collider* c = all[i];
         GameObject* go = c->gameObject();
         if (!go || &go->scene() != &scene) continue;
         if (!c->enabled || !c->alive() || !go->alive() || !go->activeSelf()) continue;
@@ -301,11 +372,19 @@ void PhysicsWorldImpl::gatherColliders(Scene& scene) {
                 slot.active = p->gameObject()->activeInHierarchy();
             }
             if (!slot.active) continue;
-            m = slot.matrix * t.localMatrix();
+            m = slot.matrix;
         } else {
-            m = t.localMatrix();
+            m = Mat4(1.0f);
         }
-        if (poseBounds(*c, m)) live_.push_back(c);
+        if (c->shape() == Collider::Shape::Sphere) {
+            if (poseBounds(*c, m * t.localMatrix())) live_.push_back(c);
+            continue;
+        }
+        bool recheck = (c->serial() + stamp_) % kGeometryRecheckPeriod == 0;
+        if (!refreshPose(*c, recheck)) continue;
+        Collider::Pose& q = c->pose_;
+        transformBounds(m, q.parentLo, q.parentHi, q.lo, q.hi);
+        live_.push_back(c);
     }
 }
 
@@ -313,8 +392,19 @@ void PhysicsWorldImpl::findCandidates(Rigidbody& rb, const Vec3& lo, const Vec3&
     candidates_.clear();
     solids_.clear();
     for (Collider* c : live_) {
-        const ColliderCache& k = cache(*c);
-        if (!geom::boxesOverlap(lo, hi, k.lo, k.hi)) continue;
+        Collider::Pose& q = c->pose_;
+        if (!geom::boxesOverlap(lo, hi, q.lo, q.hi)) continue;
+        if (c->shape() != Collider::Shape::Sphere) {
+            // Near a body: its mesh must be the one it has now.
+            uint64_t before = cache(*c).geometryVersion;
+            if (!refreshPose(*c, true)) continue;
+            if (cache(*c).geometryVersion != before) {
+                const Transform* p = c->transform().parent();
+                transformBounds(p ? p->localToWorldMatrix() : Mat4(1.0f), q.parentLo, q.parentHi,
+                                q.lo, q.hi);
+                if (!geom::boxesOverlap(lo, hi, q.lo, q.hi)) continue;
+            }
+        }
         if (c->attachedRigidbody() == &rb) continue;
         refreshWorld(*c);
         candidates_.push_back(c);
@@ -338,7 +428,7 @@ bool PhysicsWorldImpl::sweep(const Vec3& p, const Vec3& d, float r, const Vec3& 
     };
     for (Collider* c : solids_) {
         const ColliderCache& k = cache(*c);
-        if (!geom::boxesOverlap(lo, hi, k.lo, k.hi)) continue;
+        if (!geom::boxesOverlap(lo, hi, c->pose_.lo, c->pose_.hi)) continue;
         if (c->shape() == Collider::Shape::Sphere) {
             if (geom::sweepSphereSphere(k.sphereCentre, k.sphereRadius, p, d, r, h)) consider(c);
             continue;
@@ -426,7 +516,7 @@ float PhysicsWorldImpl::surfaceDistance(Collider& c, const Vec3& p, float limit,
         return len - k.sphereRadius;
     }
     Vec3 lo = p - Vec3(limit), hi = p + Vec3(limit);
-    if (!geom::boxesOverlap(lo, hi, k.lo, k.hi)) return kInf;
+    if (!geom::boxesOverlap(lo, hi, c.pose_.lo, c.pose_.hi)) return kInf;
     float best2 = kInf;
     for (const geom::Triangle& t : k.triangles) {
         if (!geom::boxesOverlap(lo, hi, t.lo, t.hi)) continue;

@@ -2,7 +2,9 @@
 // that turn with the tower, and handlers that change the world while it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,10 @@ struct BounceCase {
     float ringBounciness;  // < 0: the ring has no material
 };
 
+void PrintTo(const BounceCase& c, std::ostream* os) {
+    *os << "ball " << c.bounciness << ", ring " << c.ringBounciness;
+}
+
 class DropOntoRing : public PhysicsTest, public ::testing::WithParamInterface<BounceCase> {};
 
 TEST_P(DropOntoRing, RestsOrReboundsToTheHeightTheBouncinessImplies) {
@@ -179,6 +185,10 @@ struct FastCase {
     float speed;      // units/s downward
     float thickness;  // 0: a single sheet
 };
+
+void PrintTo(const FastCase& c, std::ostream* os) {
+    *os << c.speed << " units/s, thickness " << c.thickness;
+}
 
 class FastBall : public PhysicsTest, public ::testing::WithParamInterface<FastCase> {};
 
@@ -260,6 +270,12 @@ TEST_F(PhysicsTest, ReenabledColliderBeginsAgain) {
 
 enum class Absent { DisabledCollider, InactiveObject, InactiveParent, DestroyedCollider };
 
+void PrintTo(Absent a, std::ostream* os) {
+    const char* names[] = {"disabled collider", "inactive object", "inactive parent",
+                           "destroyed collider"};
+    *os << names[static_cast<int>(a)];
+}
+
 class AbsentCollider : public PhysicsTest, public ::testing::WithParamInterface<Absent> {};
 
 TEST_P(AbsentCollider, IsFallenThrough) {
@@ -288,6 +304,10 @@ struct TriggerCase {
     float speed;
     float height;  // of the box
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.speed << " units/s through a box " << c.height << " high";
+}
 
 class TriggerEntry : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
 
@@ -338,6 +358,10 @@ struct TurnCase {
     bool falls;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << "tower at " << c.towerDeg << " degrees, " << (c.falls ? "falls" : "blocked");
+}
+
 class TurnedTower : public PhysicsTest, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(TurnedTower, GapUnderTheBallLetsItFall) {
@@ -383,6 +407,17 @@ TEST_F(PhysicsTest, TurningTheGapUnderARestingBallDropsItToTheNextLayer) {
     EXPECT_EQ(ball.journal->count("hit piece"), 2);
 }
 
+TEST_F(PhysicsTest, PieceMovedIntoARestingBallPushesItOut) {
+    GameObject* piece = makePiece("piece", {});
+    Ball ball = makeBall(1.0f);
+    run(30);
+    ASSERT_NEAR(ball.y(), kRadius, 0.02f);
+    piece->transform().setLocalPosition({0.0f, 0.3f, 0.0f});  // most of the way up the ball
+    run(1);
+    EXPECT_NEAR(ball.y(), 0.3f + kRadius, 0.02f);
+    EXPECT_EQ(ball.journal->count("hit piece"), 1);  // still the same touch
+}
+
 TEST_F(PhysicsTest, ScaledPieceCollidesWhereItIsDrawn) {
     // Non-uniform scale on the parent: the slab's top (0.5 thick, top at 0.25 locally) ends up
     // at 0.25 × 4 = 1 in the world.
@@ -410,6 +445,36 @@ TEST_F(PhysicsTest, MeshColliderFollowsAChangedMesh) {
     piece->getComponent<MeshCollider>()->sharedMesh = makeSector({.top = -8.0f});
     run(60);
     EXPECT_NEAR(ball.y(), -8.0f + kRadius, 0.02f);
+}
+
+TEST_F(PhysicsTest, MeshChangedFarFromTheBallIsThereBeforeTheBallArrives) {
+    GameObject* piece = makePiece("piece", {.top = -100.0f});
+    Ball ball = makeBall(10.0f);
+    run(1);
+    MeshRef mesh = piece->getComponent<MeshFilter>()->sharedMesh;
+    for (Vec3& v : mesh->vertices) v.y += 100.0f;  // now right under the falling ball
+    mesh->markChanged();
+    run(90);
+    EXPECT_NEAR(ball.y(), kRadius, 0.02f);
+}
+
+TEST_F(PhysicsTest, BoundsFollowTheTransformChain) {
+    GameObject* parent = scene.createObject("parent");
+    parent->transform().setLocalPosition({0.0f, -5.0f, 0.0f});
+    parent->transform().setLocalScale({2.0f, 1.0f, 1.0f});
+    parent->transform().setLocalRotation(angleAxis(90.0f, {0, 1, 0}));
+    GameObject* item = scene.createObject("item", &parent->transform());
+    auto* box = item->addComponent<BoxCollider>();
+    box->center = {1.0f, 0.0f, 0.0f};
+    box->size = {1.0f, 2.0f, 4.0f};
+    // Scaled along the parent's x (2 × 1 wide, centre at 2), then turned: x becomes −z.
+    Bounds b = box->bounds();
+    EXPECT_NEAR(b.center.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(b.center.y, -5.0f, 1e-4f);
+    EXPECT_NEAR(b.center.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 1.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, BadMeshIndicesAreSkippedWithALogLine) {
@@ -496,6 +561,12 @@ TEST_F(PhysicsTest, PausedGameDoesNotMove) {
 // ---- Handlers that change the world ---------------------------------------------------------------
 
 enum class Reaction { MakeKinematic, DestroyOther, DisableOther, DestroyBall, DeactivateBall };
+
+void PrintTo(Reaction r, std::ostream* os) {
+    const char* names[] = {"make kinematic", "destroy other", "disable other", "destroy ball",
+                           "deactivate ball"};
+    *os << names[static_cast<int>(r)];
+}
 
 class HandlerChangesWorld : public PhysicsTest, public ::testing::WithParamInterface<Reaction> {};
 
