@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config make
   libsqlite3-dev libglm-dev
-  libsdl2-dev libsdl2-ttf-dev libepoxy-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei fontconfig
   xvfb xauth xdotool libgl1-mesa-dri libegl1 libegl-mesa0

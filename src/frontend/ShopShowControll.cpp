@@ -10,3 +10,16 @@ void ShopShowControll::ShowShop(int value) {
 }
 
 }  // namespace rf
+
+namespace rf {
+
+void ShopShowControll::ShowGift() {
+    lastShown = 0;
+    ++showCount;
+    gameObject()->setActive(true);
+    if (GameObject* page = shopObj.get()) page->setActive(false);
+}
+
+void ShopShowControll::Close() { gameObject()->setActive(false); }
+
+}  // namespace rf

@@ -15,6 +15,9 @@ public:
 
     // Opens the window on the gift-pack tab listing category `value`.
     void ShowShop(int value);
+    // Opens the window on the skin tab.
+    void ShowGift();
+    void Close();
 };
 
 }  // namespace rf

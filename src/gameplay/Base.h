@@ -86,6 +86,9 @@ public:
     static void AddUserSprite(int count, bool bMaxLimit);
     static void AddRiviveMoney(int count);
     static void AddHellTicket(int count);
+    // Shows skin `id` for good (saved) or as a try-out (not saved).
+    static void UISetSkin(int id);
+    static void UITestSkin(int id);
 
     // Formats shared by the profile's writers and readers.
     static std::string dateStamp(const DateTime& t);  // 2019#3#7#5#9
@@ -138,6 +141,11 @@ public:
     float currentAngleSpeed = 0.0f;
     float startPosX = 0.0f;
     std::vector<float> speedHistory;
+    void UpdateInput();
+    void Revive(int index);
+
+    // ---- run flow (gameplay/Base_flow.cpp) ----------------------------------------------
+    void StartGame();
 
 private:
     void giftOfferUnlock();

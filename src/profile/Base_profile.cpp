@@ -248,17 +248,6 @@ void Base::GetBaseData() {
     testSkinLevel = Prefs::GetInt("testSkinLevel", 0);
 }
 
-void Base::start() {
-    giftOfferUnlock();
-    if (mc::go2Next) {
-        // The next run starts from the run-flow code; the menu is skipped.
-        return;
-    }
-    ThemeChangeFirstPlatform();
-    if (Theme* theme = ChangeThemes::m_chooseTheme()) HidePlatformsObjectOnStart(theme->m_ThemeType);
-}
-
-void Base::update() {}
 
 // ---- writers ----------------------------------------------------------------------------
 

@@ -68,9 +68,5 @@ void mc::loadSkinData() {
     }
 }
 
-void mc::AddMoney(int money) {
-    currency += money;
-    Prefs::SetInt("currency", currency);
-}
 
 }  // namespace rf

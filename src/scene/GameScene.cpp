@@ -2,6 +2,7 @@
 
 #include "framework/Debug.h"
 #include "frontend/UI.h"
+#include "scene/framework_templates.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "platform/log.h"
@@ -29,6 +30,7 @@ Text* makeText(Scene& s, Transform* parent, const std::string& name, Vec2 anchor
 
 void initialiseGame() {
     setErrorReporter([](const std::string& e) { Debug::LogError(e); });
+    registerFrameworkTemplates();
 }
 
 void buildGameScene(Scene& s) {

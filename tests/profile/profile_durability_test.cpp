@@ -123,6 +123,8 @@ TEST(ProfileDurabilitySlow, KilledGameKeepsEveryFinishedProfileChange) {
         while (read(fds[0], &n, sizeof n) == sizeof n) finished = n;
         close(fds[0]);
 
+        // A child killed before it created the store finished nothing and left no file.
+        if (finished == 0 && !fs::exists(file)) continue;
         ASSERT_EQ(integrity(file), "ok") << "round " << round;
         auto store = Prefs::openFile(file);
         std::vector<std::string> got = readBack(*store);

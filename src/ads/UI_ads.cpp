@@ -1,0 +1,89 @@
+// The advert flows of the UI controller: a request for a reward type, and the grant applied
+// when the advert box closes.
+#include "data/Config.h"
+#include "framework/Debug.h"
+#include "frontend/UI.h"
+#include "gameplay/Base.h"
+#include "gameplay/mc.h"
+#include "platform/prefs.h"
+#include "platform/services.h"
+
+namespace rf {
+
+void UI::OpenNOADBox(int type, int param) {
+    ADTYPE = type;
+    ADPARAM = param;
+    ADRESULT = 0;
+    AdProvider& ads = Services::ads();
+    if (type >= 1 && type <= 5) {
+        // Rewards need an advert that reports whether it was watched to the end; its completion
+        // records the reward before the box closes, and an advert cut short grants nothing.
+        Handle<UI> self(this);
+        ads.showRewardedVideo([self, type](bool watched) {
+            UI* ui = self.get();
+            if (!ui || ui->ADTYPE != type) return;  // the scene moved on, or another request won
+            if (watched) ui->ADRESULT = type;
+            ui->CloseNOADBox();
+        });
+    } else {
+        ads.showInterstitial(nullptr);
+    }
+    Debug::Log("[UI] advert requested, type " + std::to_string(type) + (Base::isNoAds ? " (NOADS)" : ""));
+    if (Text* t = _textLoadingAds.get()) t->text = "Loading Ads, please wait ...";
+    if (Image* i = _imageLoadingAds.get()) i->fillAmount = 1.0f;
+    if (type == 0 && Base::isNoAds) {
+        ADRESULT = 0;
+        CloseADBox();
+    }
+}
+
+void UI::CloseNOADBox() {
+    const int r = ADRESULT;
+    mc* ball = mc::Instance();
+    switch (r) {
+        case 1:
+            Base::AddUserSprite(Config::var(Config::ADForSpirit), false);
+            if (ball) ball->picMove("spirit");
+            break;
+        case 2:
+            Base::AddRiviveMoney(Config::var(Config::ADForRevive));
+            if (ball) ball->picMove("revivemoney");
+            Prefs::SetInt("ADReviveUseCount", Prefs::GetInt("ADReviveUseCount", 0) + 1);
+            break;
+        case 4:
+            Base::AddRiviveMoney(3);
+            if (ball) ball->picMove("revivemoney");
+            break;
+        case 5:
+            Base::AddHellTicket(1);
+            if (ball) ball->picMove("ticket");
+            break;
+        default: break;
+    }
+    ADRESULT = 0;
+    ADTYPE = 0;
+    CloseADBox();
+    if (mc::stat != mc::DEAD) return;
+    if (r == 2) {
+        _reviveMoneyCount = Prefs::GetInt("ReviveCount", 0) + 1;
+        if (Base::currentReverseMoney >= _reviveMoneyCount) {
+            CloseGiftBox();
+            Revive();
+        }
+    } else if (r == 3) {
+        CloseGiftBox();
+        Revive();
+    }
+}
+
+void UI::OpenADBox() {
+    if (GameObject* b = ADBox.get()) b->setActive(true);
+}
+
+void UI::CloseADBox() {
+    if (GameObject* b = ADBox.get()) b->setActive(false);
+}
+
+void UI::seeADGetTickets() { OpenNOADBox(5, 0); }
+
+}  // namespace rf

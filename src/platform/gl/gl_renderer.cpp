@@ -1,0 +1,785 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/particle_sim.h"
+#include "platform/particles.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/sdl/text_sdl.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "platform/ui_input.h"
+
+namespace rf {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Shaders. Kept to the common subset of GLSL 3.30 core and GLSL ES 3.00; the #version line is
+// chosen at run time.
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec4 uSpec;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform int uUnlit;
+uniform int uTextured;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    if (uTextured == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+    if (uUnlit == 1) {
+        fragColor = base;
+        return;
+    }
+    vec3 v = normalize(uEye - vWorld);
+    vec3 n = normalize(vNormal);
+    // Whatever the winding, light the side that faces the viewer.
+    if (dot(n, v) < 0.0) n = -n;
+    vec3 l = normalize(uLightDir);
+    float diff = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), 28.0) : 0.0;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
+    vec3 rgb = base.rgb * (uAmbient + uLightColor * diff) + uSpec.rgb * uSpec.a * spec + rim * base.rgb;
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+// One unit quad placed by uRect (pixels, from the bottom-left corner of the drawable).
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aLocal;
+uniform vec4 uRect;
+uniform vec2 uScreen;
+out vec2 vLocal;
+void main() {
+    vLocal = aLocal;
+    vec2 p = uRect.xy + aLocal * uRect.zw;
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vLocal;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform vec4 uColor;
+uniform vec2 uSize;
+uniform float uRadius;
+uniform int uFill;
+uniform float uAmount;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    if (uFill == 1 && vLocal.x > uAmount) discard;
+    if (uFill == 2 && vLocal.y > uAmount) discard;
+    if (uFill == 3) {
+        // Radial fill from the bottom, clockwise on screen.
+        vec2 c = vLocal - 0.5;
+        float a = atan(-c.x, -c.y);
+        if (a < 0.0) a += 6.28318530718;
+        if (a > uAmount * 6.28318530718) discard;
+    }
+    vec4 col = uColor;
+    if (uTextured == 1) col *= texture(uTex, vec2(vLocal.x, 1.0 - vLocal.y));
+    if (uRadius > 0.0) {
+        vec2 p = (vLocal - 0.5) * uSize;
+        vec2 q = abs(p) - (uSize * 0.5 - vec2(uRadius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        col.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (col.a <= 0.0) discard;
+    fragColor = col;
+}
+)";
+
+GLuint compile(GLenum type, const char* body) {
+    std::string src = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+    src += "precision highp float;\n";
+    src += body;
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        PlatformLog::error(std::string("gl: shader does not compile: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        PlatformLog::error(std::string("gl: program does not link: ") + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+const void* offsetOf(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
+
+void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t version = ~0ull;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture> source;
+    uint64_t version = ~0ull;
+    GLuint id = 0;
+};
+
+struct TextTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    long lastUsed = 0;
+};
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+};
+
+GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return id;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ok = false;
+    long frames = 0;
+    Program mesh, particle, ui;
+    GLuint uiVao = 0, uiVbo = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+    GLuint white = 0, softDot = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<std::string, TextTexture> texts;
+    ParticleSimulator particles;
+    double lastParticleTime = -1.0;
+    std::unique_ptr<TextRasterizer> rasterizer;
+    MeshRef quad;  // the sprite quad, 1 x 1 in the local x-y plane
+    int width = 0, height = 0;
+
+    // Camera of this frame.
+    Mat4 viewProj{1.0f};
+    Vec3 eye{0.0f};
+    Vec3 camRight{1, 0, 0}, camUp{0, 1, 0};
+
+    bool init();
+    void release();
+    GLuint textureFor(const TextureRef& t);
+    GpuMesh* meshFor(const MeshRef& m);
+    void sweep();
+    void drawWorld(Scene& scene);
+    void drawMesh(GpuMesh& gm, const Mat4& model, const Material* mat, const Color& tint, bool forceUnlit,
+                  GLuint tex);
+    void drawParticles(Scene& scene);
+    void drawCanvases(Scene& scene);
+    void drawImage(const Image& img, const Rect& px, float scale);
+    void drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
+                  bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
+                  const Rect& px);
+    void drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill, float amount);
+};
+
+bool GlRenderer::Impl::init() {
+    mesh.id = link(kMeshVs, kMeshFs);
+    particle.id = link(kParticleVs, kParticleFs);
+    ui.id = link(kUiVs, kUiFs);
+    if (!mesh.id || !particle.id || !ui.id) return false;
+
+    const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), offsetOf(0));
+
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const uint8_t w[4] = {255, 255, 255, 255};
+    white = uploadRgba(1, 1, w, false, true);
+    // A soft round dot for particles without a texture of their own.
+    const int n = 64;
+    std::vector<uint8_t> dot(static_cast<size_t>(n * n * 4), 255);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            dot[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(255.0f * std::pow(a, 0.7f));
+        }
+    }
+    softDot = uploadRgba(n, n, dot.data(), true, false);
+
+    quad = std::make_shared<Mesh>();
+    quad->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    quad->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    quad->normals.assign(4, Vec3(0, 0, -1));
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+
+    rasterizer = std::make_unique<TextRasterizer>();
+    return true;
+}
+
+void GlRenderer::Impl::release() {
+    for (auto& [_, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
+    for (auto& [_, t] : texts) glDeleteTextures(1, &t.id);
+    meshes.clear();
+    textures.clear();
+    texts.clear();
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &softDot);
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &particleVao);
+    glDeleteBuffers(1, &particleVbo);
+    glDeleteProgram(mesh.id);
+    glDeleteProgram(particle.id);
+    glDeleteProgram(ui.id);
+}
+
+GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
+    if (!t || t->width <= 0 || t->height <= 0 ||
+        t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
+        return 0;
+    }
+    GpuTexture& g = textures[t.get()];
+    if (g.source.lock() != t) {  // a new texture at a recycled address
+        if (g.id) glDeleteTextures(1, &g.id);
+        g = GpuTexture{};
+        g.source = t;
+    }
+    if (g.version != t->version || !g.id) {
+        if (g.id) glDeleteTextures(1, &g.id);
+        g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
+        g.version = t->version;
+    }
+    return g.id;
+}
+
+GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
+    if (!m || m->vertices.empty() || m->triangles.size() < 3) return nullptr;
+    GpuMesh& g = meshes[m.get()];
+    if (g.source.lock() != m) {
+        if (g.vao) {
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ibo);
+        }
+        g = GpuMesh{};
+        g.source = m;
+    }
+    if (g.version == m->version && g.vao) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    const size_t n = m->vertices.size();
+    std::vector<Vec3> normals = m->normals;
+    if (normals.size() != n) {
+        Mesh copy = *m;
+        copy.recalculateNormals();
+        normals = std::move(copy.normals);
+    }
+    std::vector<float> data;
+    data.reserve(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = m->vertices[i];
+        const Vec3& nn = normals[i];
+        Vec2 uv = i < m->uv.size() ? m->uv[i] : Vec2(0);
+        Color c = i < m->colors.size() ? m->colors[i] : Color::white();
+        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    std::vector<uint32_t> idx;
+    idx.reserve(m->triangles.size());
+    for (size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+        bool valid = true;
+        for (size_t k = 0; k < 3; ++k) {
+            int v = m->triangles[i + k];
+            valid = valid && v >= 0 && static_cast<size_t>(v) < n;
+        }
+        if (!valid) continue;  // a damaged triangle is skipped, not drawn from stray memory
+        for (size_t k = 0; k < 3; ++k) idx.push_back(static_cast<uint32_t>(m->triangles[i + k]));
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(8 * sizeof(float)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(idx.size());
+    g.version = m->version;
+    return &g;
+}
+
+void GlRenderer::Impl::sweep() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Text not drawn for a few seconds gives its texture back (score counters change often).
+    for (auto it = texts.begin(); it != texts.end();) {
+        if (frames - it->second.lastUsed > 180) {
+            glDeleteTextures(1, &it->second.id);
+            it = texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Impl::drawMesh(GpuMesh& gm, const Mat4& model, const Material* mat, const Color& tint,
+                                bool forceUnlit, GLuint tex) {
+    Color c = mat ? mat->color() : Color::white();
+    c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    Color spec = mat && mat->hasColor("_SpecColor") ? mat->getColor("_SpecColor") : Color(0.25f, 0.25f, 0.25f, 1);
+    glUniformMatrix4fv(mesh["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(mesh["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
+    setColor(mesh["uColor"], c);
+    setColor(mesh["uSpec"], spec);
+    glUniform1i(mesh["uUnlit"], forceUnlit || (mat && mat->unlit) ? 1 : 0);
+    glUniform1i(mesh["uTextured"], tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
+    glBindVertexArray(gm.vao);
+    glDrawElements(GL_TRIANGLES, gm.count, GL_UNSIGNED_INT, offsetOf(0));
+}
+
+void GlRenderer::Impl::drawWorld(Scene& scene) {
+    Camera* cam = nullptr;
+    for (GameObject* go : scene.findGameObjectsWithTag("MainCamera")) {
+        if ((cam = go->getComponent<Camera>())) break;
+    }
+    if (!cam) cam = scene.findObjectOfType<Camera>();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    Color bg = cam ? cam->backgroundColor : Color::black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam) return;
+
+    const Rect& r = cam->rect;
+    int vx = static_cast<int>(std::lround(r.x * static_cast<float>(width)));
+    int vy = static_cast<int>(std::lround(r.y * static_cast<float>(height)));
+    int vw = std::max(1, static_cast<int>(std::lround(r.width * static_cast<float>(width))));
+    int vh = std::max(1, static_cast<int>(std::lround(r.height * static_cast<float>(height))));
+    glViewport(vx, vy, vw, vh);
+
+    Transform& ct = cam->transform();
+    eye = ct.position();
+    Quat rot = ct.rotation();
+    Vec3 fwd = rot * Vec3(0, 0, 1);
+    camUp = rot * Vec3(0, 1, 0);
+    camRight = rot * Vec3(1, 0, 0);
+    // Left-handed throughout: view space looks along +z, like the world.
+    Mat4 view = glm::lookAtLH(eye, eye + fwd, camUp);
+    float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    Mat4 proj = glm::perspectiveLH_NO(cam->fieldOfView * kDeg2Rad, aspect, std::max(cam->nearClip, 0.001f),
+                                      std::max(cam->farClip, cam->nearClip + 0.01f));
+    viewProj = proj * view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(mesh.id);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(mesh["uTex"], 0);
+    glUniformMatrix4fv(mesh["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    Vec3 light = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
+    glUniform3f(mesh["uLightDir"], light.x, light.y, light.z);
+    glUniform3f(mesh["uLightColor"], 0.75f, 0.75f, 0.72f);
+    const Color& amb = RenderSettings::ambientLight;
+    glUniform3f(mesh["uAmbient"], amb.r, amb.g, amb.b);
+    glUniform3f(mesh["uEye"], eye.x, eye.y, eye.z);
+
+    struct Item {
+        GpuMesh* gm;
+        Mat4 model;
+        const Material* mat;
+        Color tint;
+        bool unlit;
+        GLuint tex;
+        bool additive;
+        float depth;
+    };
+    std::vector<Item> blended;
+    glDisable(GL_BLEND);
+    for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
+        if (!mr->enabled) continue;
+        auto* filter = mr->gameObject()->getComponent<MeshFilter>();
+        if (!filter) continue;
+        GpuMesh* gm = meshFor(filter->sharedMesh);
+        if (!gm || gm->count == 0) continue;
+        MaterialRef mat = mr->sharedMaterial();
+        GLuint tex = mat ? textureFor(mat->texture()) : 0;
+        Mat4 model = mr->transform().localToWorldMatrix();
+        if (mat && (mat->transparent || mat->additive)) {
+            Vec3 c = mr->worldBounds().center;
+            blended.push_back({gm, model, mat.get(), Color::white(), false, tex, mat->additive,
+                               glm::dot(c - eye, fwd)});
+            continue;
+        }
+        drawMesh(*gm, model, mat.get(), Color::white(), false, tex);
+    }
+    GpuMesh* quadMesh = meshFor(quad);
+    for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
+        if (!sr->enabled || !quadMesh) continue;
+        MaterialRef mat = sr->sharedMaterial();
+        GLuint tex = sr->sprite ? textureFor(sr->sprite->texture) : 0;
+        Mat4 model = glm::scale(sr->transform().localToWorldMatrix(), Vec3(sr->size.x, sr->size.y, 1.0f));
+        Vec3 c = sr->transform().position();
+        blended.push_back({quadMesh, model, mat.get(), sr->color, true, tex, mat && mat->additive,
+                           glm::dot(c - eye, fwd)});
+    }
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (Item& it : blended) {
+        if (it.additive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        drawMesh(*it.gm, it.model, it.mat, it.tint, it.unlit, it.tex);
+    }
+    drawParticles(scene);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::drawParticles(Scene& scene) {
+    float dt = lastParticleTime < 0 ? 0.0f : static_cast<float>(Time::time - lastParticleTime);
+    lastParticleTime = Time::time;
+    particles.update(scene, dt);
+    if (particles.particleCount() == 0) return;
+    glUseProgram(particle.id);
+    glUniformMatrix4fv(particle["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(particle["uTex"], 0);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    std::vector<float> v;
+    for (const auto& [system, state] : particles.systems()) {
+        const ParticleSystem* ps = state.system.get();
+        if (!ps || state.particles.empty()) continue;
+        const ParticleEmission& e = ps->emission;
+        const Material* mat = ps->material.get();
+        Color tint = mat ? mat->color() : Color::white();
+        GLuint tex = mat ? textureFor(mat->texture()) : 0;
+        v.clear();
+        v.reserve(state.particles.size() * 54);
+        for (const Particle& p : state.particles) {
+            Color c = ParticleSimulator::colorOf(e, p);
+            c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+            float h = ParticleSimulator::sizeOf(e, p) * 0.5f;
+            Vec3 rx = camRight * h, uy = camUp * h;
+            Vec3 q[4] = {p.position - rx - uy, p.position + rx - uy, p.position + rx + uy, p.position - rx + uy};
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+            }
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+        if (mat && mat->additive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : softDot);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill,
+                                float amount) {
+    glUniform4f(ui["uRect"], px.x, px.y, px.width, px.height);
+    setColor(ui["uColor"], color);
+    glUniform1i(ui["uTextured"], tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
+    glUniform2f(ui["uSize"], px.width, px.height);
+    glUniform1f(ui["uRadius"], std::min(radius, 0.5f * std::min(px.width, px.height)));
+    glUniform1i(ui["uFill"], fill);
+    glUniform1f(ui["uAmount"], amount);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void GlRenderer::Impl::drawImage(const Image& img, const Rect& px, float scale) {
+    if (img.color.a <= 0.0f) return;
+    GLuint tex = img.sprite ? textureFor(img.sprite->texture) : 0;
+    int fill = 0;
+    float amount = clamp01(img.fillAmount);
+    if (img.type == ImageType::Filled) {
+        if (amount <= 0.0f) return;
+        fill = img.fillMethod == FillMethod::Horizontal ? 1 : img.fillMethod == FillMethod::Vertical ? 2 : 3;
+    }
+    drawQuad(px, img.color, tex, img.cornerRadius * scale, fill, amount);
+}
+
+void GlRenderer::Impl::drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
+                                bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
+                                const Rect& px) {
+    if (text.empty() || color.a <= 0.0f || !rasterizer || !rasterizer->ready()) return;
+    int a = static_cast<int>(anchor);
+    int h = a % 3, vert = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    bool tagged = rich && text.find("<color=") != std::string::npos;
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(px.width)) : 0;
+    // Text without colour tags is drawn white and tinted, so fading or recolouring it reuses
+    // the texture; tagged text bakes the base colour in beside the tags.
+    std::string key = text + '\x1f' + family + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "") +
+                      (outline ? "o" : "") + (rich ? "r" : "") + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
+                      std::to_string(h);
+    if (tagged) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", static_cast<double>(color.r),
+                      static_cast<double>(color.g), static_cast<double>(color.b), static_cast<double>(color.a));
+        key += buf;
+    }
+    auto it = texts.find(key);
+    if (it == texts.end()) {
+        TextRequest req;
+        req.text = text;
+        req.family = family;
+        req.pixelSize = pixelSize;
+        req.bold = bold;
+        req.outline = outline;
+        req.richText = rich;
+        req.wrapWidth = wrapWidth;
+        req.alignment = h;
+        req.baseColor = tagged ? color : Color::white();
+        TextBitmap bm = rasterizer->render(req);
+        TextTexture tt;
+        if (bm.width > 0 && bm.height > 0) {
+            tt.id = uploadRgba(bm.width, bm.height, bm.rgba.data(), false, false);
+            tt.width = bm.width;
+            tt.height = bm.height;
+        }
+        it = texts.emplace(key, tt).first;
+    }
+    TextTexture& tt = it->second;
+    tt.lastUsed = frames;
+    if (!tt.id) return;
+    float w = static_cast<float>(tt.width), hh = static_cast<float>(tt.height);
+    float x = h == 0 ? px.x : h == 2 ? px.x + px.width - w : px.x + (px.width - w) * 0.5f;
+    float y = vert == 0 ? px.y + px.height - hh : vert == 2 ? px.y : px.y + (px.height - hh) * 0.5f;
+    Color tint = tagged ? Color(1, 1, 1, 1) : color;
+    drawQuad({std::round(x), std::round(y), w, hh}, tint, tt.id, 0.0f, 0, 1.0f);
+}
+
+void GlRenderer::Impl::drawCanvases(Scene& scene) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui.id);
+    glUniform1i(ui["uTex"], 0);
+    glUniform2f(ui["uScreen"], static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(uiVao);
+    for (const CanvasLayer& layer : collectCanvasLayers(scene)) {
+        CanvasPlacement place = placeCanvas(*layer.canvas, width, height);
+        for (Graphic* g : layer.graphics) {
+            auto* rt = g->gameObject()->getComponent<RectTransform>();
+            if (!rt) continue;
+            Rect px = place.toScreenFromBottom(rt->rect());
+            if (auto* img = dynamic_cast<Image*>(g)) {
+                drawImage(*img, px, place.scale);
+            } else if (auto* txt = dynamic_cast<Text*>(g)) {
+                int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(txt->fontSize) * place.scale)));
+                drawText(txt->text, txt->font, size, txt->bold, txt->outline, txt->richText, txt->wrap,
+                         txt->alignment, txt->color, px);
+            }
+        }
+    }
+    for (const GuiLabel& l : ImmediateGui::labels()) {
+        Rect px{l.rect.x, static_cast<float>(height) - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
+        drawText(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0, TextAnchor::UpperLeft,
+                 l.color, px);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+    impl_->ok = impl_->init();
+    if (!impl_->ok) PlatformLog::error("gl: renderer could not start; frames will be blank");
+}
+
+GlRenderer::~GlRenderer() {
+    if (impl_->ok) impl_->release();
+}
+
+bool GlRenderer::ok() const { return impl_->ok; }
+long GlRenderer::framesDrawn() const { return impl_->frames; }
+const ParticleSimulator& GlRenderer::particles() const { return impl_->particles; }
+
+void GlRenderer::drawFrame(Scene& scene, int width, int height) {
+    Impl& im = *impl_;
+    im.width = std::max(1, width);
+    im.height = std::max(1, height);
+    if (im.ok) {
+        im.drawWorld(scene);
+        im.drawCanvases(scene);
+        if (im.frames % 60 == 0) im.sweep();
+    }
+    ImmediateGui::clear();
+    ++im.frames;
+}
+
+}  // namespace rf

@@ -1,0 +1,694 @@
+// The physics step: broad phase over the scene's colliders, sub-stepped swept motion of each
+// body's sphere, penetration push-out, bounce, and the contact and trigger reports.
+//
+// Tuning facts (the game's numbers rely on them):
+//   - velocity: v += gravity·dt once per step, then v *= max(0, 1 − drag·dt), then locked axes
+//     are zeroed; the step's motion is v·dt.
+//   - sub-steps: n = ceil(|v|·dt / (kSubstepFraction·radius)), 1 ≤ n ≤ kMaxSubsteps. Each
+//     sub-step is a swept test against every nearby triangle, so even a step longer than the
+//     whole tower cannot pass through a surface.
+//   - bounce: the normal part of the velocity is reflected times e, e = the larger bounciness of
+//     the two materials (the one that exists if only one does, 0 without any). Approaches slower
+//     than max(Physics::bounceThreshold, 2·|gravity·n|·dt) are stopped instead.
+//   - locks: a body locked on some axes is pushed and bounced along the contact normal with the
+//     locked parts removed. A surface whose normal is almost perpendicular to every free axis
+//     (free part below kMinFreeNormal) cannot stop it: it only counts as touching.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/physics_internal.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace rf {
+namespace {
+
+constexpr float kSlop = 1e-3f;             // gap kept from a surface after a swept hit
+constexpr int kMaxHitsPerSubstep = 4;      // bounces followed within one sub-step
+constexpr int kDepenetrationPasses = 4;
+constexpr float kMinFreeNormal = 0.2f;     // see the file comment
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+float maxAxisScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+void transformBounds(const Mat4& m, const Vec3& lo, const Vec3& hi, Vec3& outLo, Vec3& outHi) {
+    Vec3 c = (lo + hi) * 0.5f;
+    Vec3 e = (hi - lo) * 0.5f;
+    Vec3 wc = Vec3(m * Vec4(c, 1.0f));
+    Vec3 we = glm::abs(Vec3(m[0])) * e.x + glm::abs(Vec3(m[1])) * e.y + glm::abs(Vec3(m[2])) * e.z;
+    outLo = wc - we;
+    outHi = wc + we;
+}
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float combinedBounciness(const PhysicMaterial* a, const PhysicMaterial* b) {
+    float e = 0.0f;
+    if (a && b) {
+        e = std::max(a->bounciness, b->bounciness);
+    } else if (a) {
+        e = a->bounciness;
+    } else if (b) {
+        e = b->bounciness;
+    }
+    return std::isfinite(e) ? clamp01(e) : 0.0f;
+}
+
+// Calls `hook` on every active, enabled Behaviour of `go`. The list is taken first: a handler may
+// add or destroy components.
+template <class F>
+void forBehaviours(GameObject* go, const char* hookName, F&& hook) {
+    if (!go) return;
+    std::vector<Handle<Behaviour>> list;
+    for (const auto& c : go->components()) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    }
+    for (auto& h : list) {
+        Behaviour* b = h.get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        try {
+            hook(*b);
+        } catch (const std::exception& e) {
+            reportError("[" + b->typeName() + "] " + hookName + " failed: " + e.what());
+        }
+    }
+}
+
+}  // namespace
+
+class PhysicsWorldImpl {
+public:
+    void step(Scene& scene, float dt);
+    static Bounds worldBounds(Collider& c);
+
+private:
+    struct Touch {
+        Collider* other;
+        Vec3 point, normal, relativeVelocity;
+    };
+    struct Event {
+        bool trigger;
+        Handle<Rigidbody> body;
+        Handle<Collider> self;
+        Handle<Collider> other;
+        Vec3 point, normal, relativeVelocity;
+    };
+    struct BodySphere {
+        SphereCollider* collider;
+        Vec3 offset;  // world centre minus body position, fixed for the step
+        float radius;
+    };
+    struct ParentSlot {
+        const Transform* parent = nullptr;
+        uint64_t stamp = 0;
+        Mat4 matrix{1.0f};
+        bool active = true;
+    };
+
+    static ColliderCache& cache(Collider& c) { return *c.cache_; }
+    static bool refreshLocal(Collider& c);
+    static void refreshWorld(Collider& c);
+    static bool poseBounds(Collider& c, const Mat4& m);
+
+    void gatherColliders(Scene& scene);
+    void simulate(Rigidbody& rb, float dt);
+    void findCandidates(Rigidbody& rb, const Vec3& lo, const Vec3& hi);
+    bool sweep(const Vec3& p, const Vec3& d, float r, const Vec3& free, geom::Hit& hit,
+               Collider*& hitCollider);
+    void depenetrate(Vec3& c, float r, Vec3& v, const Vec3& free, float dt, bool gravityOn,
+                     const PhysicMaterial* ownMaterial);
+    void noteTouch(Collider* other, const Vec3& point, const Vec3& normal, const Vec3& v);
+    void collectTriggers(const std::vector<BodySphere>& spheres, const Vec3& bodyPos);
+    void collectProximity(const Vec3& c, float r, const Vec3& v);
+    static float surfaceDistance(Collider& c, const Vec3& p, float limit, Vec3& closest);
+    static bool overlapsVolume(Collider& c, const Vec3& p, float r);
+    void dispatch();
+
+    uint64_t stamp_ = 0;
+    std::vector<Collider*> live_;        // colliders of the scene taking part this step
+    std::vector<Collider*> solids_;      // candidates that block the body being simulated
+    std::vector<Collider*> candidates_;  // every candidate near it (triggers included)
+    std::vector<Touch> touches_;
+    std::vector<Rigidbody::Pair> overlaps_;
+    std::vector<Event> events_;
+    ParentSlot parents_[256];
+};
+
+// ---- Collider geometry ----------------------------------------------------------------------
+
+bool PhysicsWorldImpl::refreshLocal(Collider& c) {
+    ColliderCache& k = cache(c);
+    if (c.shape() == Collider::Shape::Sphere) return true;
+    if (c.shape() == Collider::Shape::Box) {
+        auto& box = static_cast<BoxCollider&>(c);
+        if (k.localValid && k.boxCenter == box.center && k.boxSize == box.size) {
+            return !k.localEmpty;
+        }
+        k.boxCenter = box.center;
+        k.boxSize = box.size;
+        k.localValid = true;
+        k.worldValid = false;
+        k.localVertices.clear();
+        k.localTriangles.clear();
+        Vec3 h = glm::abs(box.size) * 0.5f;
+        k.localEmpty = !finite(box.center) || !finite(h);
+        if (k.localEmpty) return false;
+        for (int i = 0; i < 8; ++i) {
+            k.localVertices.push_back(box.center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
+                                                        (i & 4) ? h.z : -h.z));
+        }
+        static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+        for (const auto& f : faces) {
+            k.localTriangles.insert(k.localTriangles.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+        }
+        k.localLo = box.center - h;
+        k.localHi = box.center + h;
+        return true;
+    }
+
+    auto& mc = static_cast<MeshCollider&>(c);
+    const MeshRef* ref = &mc.sharedMesh;
+    if (!*ref) {
+        MeshFilter* filter = mc.filter_.get();
+        if (!filter) {
+            filter = c.gameObject()->getComponent<MeshFilter>();
+            mc.filter_ = filter;
+        }
+        ref = filter ? &filter->sharedMesh : nullptr;
+    }
+    const MeshRef none;
+    const MeshRef& mesh = ref ? *ref : none;
+    if (k.localValid && k.mesh == mesh && (!mesh || k.meshVersion == mesh->version)) {
+        return !k.localEmpty;
+    }
+    k.mesh = mesh;
+    k.meshVersion = mesh ? mesh->version : 0;
+    k.localValid = true;
+    k.worldValid = false;
+    k.localVertices.clear();
+    k.localTriangles.clear();
+    k.localEmpty = true;
+    if (!mesh) return false;
+
+    k.localVertices = mesh->vertices;
+    const auto& idx = mesh->triangles;
+    const int nv = static_cast<int>(k.localVertices.size());
+    size_t bad = idx.size() % 3;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        int a = idx[i], b = idx[i + 1], d = idx[i + 2];
+        if (a < 0 || b < 0 || d < 0 || a >= nv || b >= nv || d >= nv ||
+            !finite(k.localVertices[static_cast<size_t>(a)]) ||
+            !finite(k.localVertices[static_cast<size_t>(b)]) ||
+            !finite(k.localVertices[static_cast<size_t>(d)])) {
+            ++bad;
+            continue;
+        }
+        k.localTriangles.insert(k.localTriangles.end(), {a, b, d});
+    }
+    if (bad > 0) {
+        PlatformLog::error("[MeshCollider] mesh \"" + mesh->name + "\" on \"" +
+                           c.gameObject()->name() + "\": " + std::to_string(bad) +
+                           " bad triangle entries ignored");
+    }
+    if (k.localTriangles.empty()) return false;
+    Vec3 lo(kInf), hi(-kInf);
+    for (int i : k.localTriangles) {
+        lo = glm::min(lo, k.localVertices[static_cast<size_t>(i)]);
+        hi = glm::max(hi, k.localVertices[static_cast<size_t>(i)]);
+    }
+    k.localLo = lo;
+    k.localHi = hi;
+    k.localEmpty = false;
+    return true;
+}
+
+void PhysicsWorldImpl::refreshWorld(Collider& c) {
+    ColliderCache& k = cache(c);
+    if (c.shape() == Collider::Shape::Sphere) return;
+    if (k.worldValid && k.worldMatrix == k.stepMatrix) return;
+    k.worldMatrix = k.stepMatrix;
+    k.worldValid = true;
+    k.triangles.clear();
+    std::vector<Vec3> world;
+    world.reserve(k.localVertices.size());
+    for (const Vec3& v : k.localVertices) world.push_back(Vec3(k.worldMatrix * Vec4(v, 1.0f)));
+    geom::Triangle t;
+    for (size_t i = 0; i + 2 < k.localTriangles.size(); i += 3) {
+        if (geom::makeTriangle(world[static_cast<size_t>(k.localTriangles[i])],
+                               world[static_cast<size_t>(k.localTriangles[i + 1])],
+                               world[static_cast<size_t>(k.localTriangles[i + 2])], t)) {
+            k.triangles.push_back(t);
+        }
+    }
+}
+
+// Places the collider at world matrix `m` for this step; false if it has no geometry.
+bool PhysicsWorldImpl::poseBounds(Collider& c, const Mat4& m) {
+    ColliderCache& k = cache(c);
+    k.stepMatrix = m;
+    if (c.shape() == Collider::Shape::Sphere) {
+        auto& s = static_cast<SphereCollider&>(c);
+        k.sphereCentre = Vec3(m * Vec4(s.center, 1.0f));
+        k.sphereRadius = std::fabs(s.radius) * maxAxisScale(m);
+        if (!finite(k.sphereCentre) || !std::isfinite(k.sphereRadius)) return false;
+        k.lo = k.sphereCentre - Vec3(k.sphereRadius);
+        k.hi = k.sphereCentre + Vec3(k.sphereRadius);
+        return true;
+    }
+    if (!refreshLocal(c)) return false;
+    transformBounds(m, k.localLo, k.localHi, k.lo, k.hi);
+    return true;
+}
+
+Bounds PhysicsWorldImpl::worldBounds(Collider& c) {
+    if (!c.gameObject() || !poseBounds(c, c.transform().localToWorldMatrix())) {
+        return {c.gameObject() ? c.transform().position() : Vec3(0.0f), Vec3(0.0f)};
+    }
+    const ColliderCache& k = cache(c);
+    return {(k.lo + k.hi) * 0.5f, (k.hi - k.lo) * 0.5f};
+}
+
+Bounds Collider::bounds() const {
+    return PhysicsWorldImpl::worldBounds(const_cast<Collider&>(*this));
+}
+
+// ---- The step -------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::gatherColliders(Scene& scene) {
+    live_.clear();
+    for (Collider* c : physics_detail::colliders()) {
+        GameObject* go = c->gameObject();
+        if (!go || &go->scene() != &scene) continue;
+        if (!c->enabled || !c->alive() || !go->alive() || !go->activeSelf()) continue;
+        const Transform& t = go->transform();
+        const Transform* p = t.parent();
+        Mat4 m;
+        if (p) {
+            // Pieces share their layer: its world matrix and activity are worked out once.
+            auto key = reinterpret_cast<uintptr_t>(p);
+            ParentSlot& slot = parents_[((key >> 4) ^ (key >> 12)) & 255u];
+            if (slot.parent != p || slot.stamp != stamp_) {
+                slot.parent = p;
+                slot.stamp = stamp_;
+                slot.matrix = p->localToWorldMatrix();
+                slot.active = p->gameObject()->activeInHierarchy();
+            }
+            if (!slot.active) continue;
+            m = slot.matrix * t.localMatrix();
+        } else {
+            m = t.localMatrix();
+        }
+        if (poseBounds(*c, m)) live_.push_back(c);
+    }
+}
+
+void PhysicsWorldImpl::findCandidates(Rigidbody& rb, const Vec3& lo, const Vec3& hi) {
+    candidates_.clear();
+    solids_.clear();
+    for (Collider* c : live_) {
+        const ColliderCache& k = cache(*c);
+        if (!geom::boxesOverlap(lo, hi, k.lo, k.hi)) continue;
+        if (c->attachedRigidbody() == &rb) continue;
+        refreshWorld(*c);
+        candidates_.push_back(c);
+        if (!c->isTrigger) solids_.push_back(c);
+    }
+}
+
+bool PhysicsWorldImpl::sweep(const Vec3& p, const Vec3& d, float r, const Vec3& free,
+                             geom::Hit& best, Collider*& hitCollider) {
+    Vec3 lo = glm::min(p, p + d) - Vec3(r + kSlop);
+    Vec3 hi = glm::max(p, p + d) + Vec3(r + kSlop);
+    bool found = false;
+    best.t = kInf;
+    geom::Hit h;
+    auto consider = [&](Collider* c) {
+        if (h.t >= best.t) return;
+        if (glm::length(h.normal * free) < kMinFreeNormal) return;  // cannot stop this body
+        best = h;
+        hitCollider = c;
+        found = true;
+    };
+    for (Collider* c : solids_) {
+        const ColliderCache& k = cache(*c);
+        if (!geom::boxesOverlap(lo, hi, k.lo, k.hi)) continue;
+        if (c->shape() == Collider::Shape::Sphere) {
+            if (geom::sweepSphereSphere(k.sphereCentre, k.sphereRadius, p, d, r, h)) consider(c);
+            continue;
+        }
+        for (const geom::Triangle& t : k.triangles) {
+            if (!geom::boxesOverlap(lo, hi, t.lo, t.hi)) continue;
+            if (geom::sweepSphereTriangle(t, p, d, r, h)) consider(c);
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// Removes the part of v that goes into the surface, reflected times e when fast enough. Only
+// the free axes change: the impulse follows the normal with its locked parts removed.
+void respond(Vec3& v, const Vec3& normal, float e, const Vec3& free, float dt, bool gravityOn) {
+    Vec3 m = normal * free;
+    float len = glm::length(m);
+    if (len < kMinFreeNormal) return;
+    Vec3 u = m / len;
+    float vn = glm::dot(v, u);
+    if (vn >= 0.0f) return;
+    float threshold = Physics::bounceThreshold;
+    if (gravityOn) threshold = std::max(threshold, 2.0f * std::fabs(glm::dot(Physics::gravity, u)) * dt);
+    float bounce = -vn >= threshold ? e : 0.0f;
+    v -= u * ((1.0f + bounce) * vn);
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::noteTouch(Collider* other, const Vec3& point, const Vec3& normal,
+                                 const Vec3& v) {
+    for (const Touch& t : touches_) {
+        if (t.other == other) return;  // the first touch of the step is the one reported
+    }
+    touches_.push_back({other, point, normal, v});
+}
+
+void PhysicsWorldImpl::depenetrate(Vec3& c, float r, Vec3& v, const Vec3& free, float dt,
+                                   bool gravityOn, const PhysicMaterial* ownMaterial) {
+    for (int pass = 0; pass < kDepenetrationPasses; ++pass) {
+        float deepest = 0.0f;
+        Vec3 pushNormal(0.0f);
+        Collider* pushed = nullptr;
+        for (Collider* col : solids_) {
+            Vec3 q;
+            float dist = surfaceDistance(*col, c, r, q);
+            if (dist >= r - 1e-5f) continue;
+            Vec3 off = c - q;
+            float len = glm::length(off);
+            Vec3 n;
+            if (col->shape() == Collider::Shape::Sphere) {
+                Vec3 fromCentre = c - cache(*col).sphereCentre;
+                float fl = glm::length(fromCentre);
+                n = fl > 1e-9f ? fromCentre / fl : Vec3(0, 1, 0);
+            } else {
+                n = len > 1e-9f ? off / len : Vec3(0, 1, 0);
+            }
+            noteTouch(col, q, n, v);
+            float depth = r - dist;
+            if (glm::length(n * free) < kMinFreeNormal || depth <= deepest) continue;
+            deepest = depth;
+            pushNormal = n;
+            pushed = col;
+        }
+        if (!pushed) return;
+        Vec3 m = pushNormal * free;
+        float len = glm::length(m);
+        float distance = std::min((deepest + kSlop) / len, 2.0f * r);
+        c += (m / len) * distance;
+        respond(v, pushNormal, combinedBounciness(ownMaterial, pushed->sharedMaterial.get()), free,
+                dt, gravityOn);
+    }
+}
+
+// Distance from p to the collider's surface (spheres: negative inside), looking only at parts
+// within `limit`; infinity when none is that near.
+float PhysicsWorldImpl::surfaceDistance(Collider& c, const Vec3& p, float limit, Vec3& closest) {
+    const ColliderCache& k = cache(c);
+    if (c.shape() == Collider::Shape::Sphere) {
+        Vec3 off = p - k.sphereCentre;
+        float len = glm::length(off);
+        closest = k.sphereCentre + (len > 1e-9f ? off / len : Vec3(0, 1, 0)) * k.sphereRadius;
+        return len - k.sphereRadius;
+    }
+    Vec3 lo = p - Vec3(limit), hi = p + Vec3(limit);
+    if (!geom::boxesOverlap(lo, hi, k.lo, k.hi)) return kInf;
+    float best2 = kInf;
+    for (const geom::Triangle& t : k.triangles) {
+        if (!geom::boxesOverlap(lo, hi, t.lo, t.hi)) continue;
+        Vec3 q = geom::closestPointOnTriangle(p, t.a, t.b, t.c);
+        Vec3 off = p - q;
+        float d2 = glm::dot(off, off);
+        if (d2 < best2) {
+            best2 = d2;
+            closest = q;
+        }
+    }
+    return best2 == kInf ? kInf : std::sqrt(best2);
+}
+
+// Does a sphere at p overlap the collider's volume? Boxes are solid; meshes are surfaces.
+bool PhysicsWorldImpl::overlapsVolume(Collider& c, const Vec3& p, float r) {
+    const ColliderCache& k = cache(c);
+    if (c.shape() == Collider::Shape::Box) {
+        Vec3 local = Vec3(glm::inverse(k.stepMatrix) * Vec4(p, 1.0f));
+        Vec3 d = glm::abs(local - k.boxCenter);
+        Vec3 h = glm::abs(k.boxSize) * 0.5f;
+        if (d.x <= h.x && d.y <= h.y && d.z <= h.z) return true;
+    }
+    Vec3 q;
+    return surfaceDistance(c, p, r, q) < r;
+}
+
+void PhysicsWorldImpl::collectTriggers(const std::vector<BodySphere>& spheres,
+                                       const Vec3& bodyPos) {
+    for (const BodySphere& s : spheres) {
+        Vec3 centre = bodyPos + s.offset;
+        for (Collider* other : candidates_) {
+            if (!s.collider->isTrigger && !other->isTrigger) continue;
+            Rigidbody::Pair pair{s.collider->serial(), other->serial()};
+            if (std::find(overlaps_.begin(), overlaps_.end(), pair) != overlaps_.end()) continue;
+            if (overlapsVolume(*other, centre, s.radius)) overlaps_.push_back(pair);
+        }
+    }
+}
+
+void PhysicsWorldImpl::collectProximity(const Vec3& c, float r, const Vec3& v) {
+    float reach = r + std::max(0.0f, Physics::contactOffset);
+    for (Collider* col : solids_) {
+        Vec3 q;
+        float dist = surfaceDistance(*col, c, reach, q);
+        if (dist > reach) continue;
+        Vec3 off = c - q;
+        float len = glm::length(off);
+        noteTouch(col, q, len > 1e-9f ? off / len : Vec3(0, 1, 0), v);
+    }
+}
+
+void PhysicsWorldImpl::simulate(Rigidbody& rb, float dt) {
+    GameObject* go = rb.gameObject();
+    Transform& bt = go->transform();
+    const Vec3 start = bt.position();
+
+    std::vector<BodySphere> spheres;
+    SphereCollider* primary = nullptr;
+    Vec3 primaryOffset(0.0f);
+    float radius = 0.0f;
+    for (SphereCollider* s : go->getComponentsInChildren<SphereCollider>()) {
+        if (!s->takesPart() || s->attachedRigidbody() != &rb) continue;
+        poseBounds(*s, s->transform().localToWorldMatrix());
+        const ColliderCache& k = cache(*s);
+        spheres.push_back({s, k.sphereCentre - start, k.sphereRadius});
+        if (!primary && !s->isTrigger) {
+            primary = s;
+            primaryOffset = k.sphereCentre - start;
+            radius = k.sphereRadius;
+        }
+    }
+
+    const Vec3 free(rb.freezePositionX ? 0.0f : 1.0f, rb.freezePositionY ? 0.0f : 1.0f,
+                    rb.freezePositionZ ? 0.0f : 1.0f);
+    Vec3 v = rb.velocity;
+    if (!finite(v)) v = Vec3(0.0f);
+    if (!rb.isKinematic) {
+        if (rb.useGravity) v += Physics::gravity * dt;
+        float drag = std::isfinite(rb.drag) ? std::max(0.0f, rb.drag) : 0.0f;
+        v *= std::max(0.0f, 1.0f - drag * dt);
+        v *= free;
+    }
+    const float travel = rb.isKinematic ? 0.0f : glm::length(v) * dt;
+
+    float reach = 0.0f;
+    for (const BodySphere& s : spheres) reach = std::max(reach, glm::length(s.offset) + s.radius);
+    Vec3 margin(travel + reach + radius + std::max(0.0f, Physics::contactOffset) + kSlop);
+    findCandidates(rb, start - margin, start + margin);
+
+    touches_.clear();
+    overlaps_.clear();
+    Vec3 pos = start;
+    if (rb.isKinematic) {
+        collectTriggers(spheres, pos);
+    } else {
+        int n = 1;
+        if (primary && radius > 0.0f) {
+            float steps = std::ceil(travel / (PhysicsWorld::kSubstepFraction * radius));
+            n = static_cast<int>(std::clamp(steps, 1.0f, static_cast<float>(PhysicsWorld::kMaxSubsteps)));
+        }
+        const float h = dt / static_cast<float>(n);
+        const PhysicMaterial* own = primary ? primary->sharedMaterial.get() : nullptr;
+        for (int i = 0; i < n; ++i) {
+            if (!primary) {
+                pos += v * h;
+                collectTriggers(spheres, pos);
+                continue;
+            }
+            Vec3 c = pos + primaryOffset;
+            float remaining = 1.0f;
+            for (int k = 0; k < kMaxHitsPerSubstep && remaining > 0.0f; ++k) {
+                Vec3 move = v * (h * remaining);
+                float len = glm::length(move);
+                if (len <= 0.0f) break;
+                geom::Hit hit;
+                Collider* other = nullptr;
+                if (!sweep(c, move, radius, free, hit, other)) {
+                    c += move;
+                    break;
+                }
+                c += move * std::max(0.0f, hit.t - kSlop / len);
+                noteTouch(other, hit.point, hit.normal, v);
+                respond(v, hit.normal, combinedBounciness(own, other->sharedMaterial.get()), free,
+                        dt, rb.useGravity);
+                remaining *= 1.0f - hit.t;
+            }
+            depenetrate(c, radius, v, free, dt, rb.useGravity, own);
+            pos = c - primaryOffset;
+            collectTriggers(spheres, pos);
+        }
+        if (primary) collectProximity(pos + primaryOffset, radius, v);
+        // Locked axes stay exactly where they were.
+        if (rb.freezePositionX) pos.x = start.x;
+        if (rb.freezePositionY) pos.y = start.y;
+        if (rb.freezePositionZ) pos.z = start.z;
+        if (finite(pos)) bt.setPosition(pos);
+        rb.velocity = v;
+    }
+
+    // Contacts that begin now, in a fixed order.
+    std::vector<Rigidbody::Pair> touching;
+    if (primary && !rb.isKinematic) {
+        for (const Touch& t : touches_) touching.push_back({primary->serial(), t.other->serial()});
+    }
+    auto bySerial = [](const Rigidbody::Pair& a, const Rigidbody::Pair& b) {
+        return a.self != b.self ? a.self < b.self : a.other < b.other;
+    };
+    std::sort(touching.begin(), touching.end(), bySerial);
+    for (const Rigidbody::Pair& p : touching) {
+        if (std::binary_search(rb.touching_.begin(), rb.touching_.end(), p, bySerial)) continue;
+        for (const Touch& t : touches_) {
+            if (t.other->serial() != p.other) continue;
+            events_.push_back({false, &rb, primary, t.other, t.point, t.normal, t.relativeVelocity});
+        }
+    }
+    rb.touching_ = std::move(touching);
+
+    std::sort(overlaps_.begin(), overlaps_.end(), bySerial);
+    for (const Rigidbody::Pair& p : overlaps_) {
+        if (std::binary_search(rb.inTrigger_.begin(), rb.inTrigger_.end(), p, bySerial)) continue;
+        Collider* self = nullptr;
+        for (const BodySphere& s : spheres) {
+            if (s.collider->serial() == p.self) self = s.collider;
+        }
+        Collider* other = nullptr;
+        for (Collider* c : candidates_) {
+            if (c->serial() == p.other) other = c;
+        }
+        events_.push_back({true, &rb, self, other, Vec3(0.0f), Vec3(0.0f), Vec3(0.0f)});
+    }
+    rb.inTrigger_ = overlaps_;
+}
+
+void PhysicsWorldImpl::dispatch() {
+    // Handlers run after every body has moved; they may disable colliders, destroy objects or
+    // make a body kinematic, so each report checks again that both sides still take part.
+    auto events = std::move(events_);
+    events_.clear();
+    for (const Event& e : events) {
+        auto stillThere = [&] {
+            Collider* s = e.self.get();
+            Collider* o = e.other.get();
+            return s && o && s->takesPart() && o->takesPart();
+        };
+        if (!stillThere()) continue;
+        Collider* self = e.self.get();
+        Collider* other = e.other.get();
+        Rigidbody* body = e.body.get();
+        GameObject* ours[2] = {body ? body->gameObject() : self->gameObject(), self->gameObject()};
+        if (ours[1] == ours[0]) ours[1] = nullptr;
+        Rigidbody* otherBody = other->attachedRigidbody();
+        GameObject* theirs[2] = {other->gameObject(), otherBody ? otherBody->gameObject() : nullptr};
+        if (theirs[1] == theirs[0]) theirs[1] = nullptr;
+
+        if (e.trigger) {
+            for (GameObject* go : ours) {
+                forBehaviours(go, "onTriggerEnter", [&](Behaviour& b) {
+                    if (Collider* o = e.other.get()) b.onTriggerEnter(*o);
+                });
+            }
+            for (GameObject* go : theirs) {
+                forBehaviours(go, "onTriggerEnter", [&](Behaviour& b) {
+                    if (Collider* s = e.self.get()) b.onTriggerEnter(*s);
+                });
+            }
+            continue;
+        }
+        for (GameObject* go : ours) {
+            forBehaviours(go, "onCollisionEnter", [&](Behaviour& b) {
+                Collider* o = e.other.get();
+                if (!o) return;
+                Collision c{o, o->gameObject(), e.point, e.normal, e.relativeVelocity};
+                b.onCollisionEnter(c);
+            });
+        }
+        for (GameObject* go : theirs) {
+            forBehaviours(go, "onCollisionEnter", [&](Behaviour& b) {
+                Collider* s = e.self.get();
+                if (!s) return;
+                Collision c{s, s->gameObject(), e.point, -e.normal, -e.relativeVelocity};
+                b.onCollisionEnter(c);
+            });
+        }
+    }
+}
+
+void PhysicsWorldImpl::step(Scene& scene, float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    ++stamp_;
+    gatherColliders(scene);
+    // Bodies are taken first: a body made or destroyed by a handler joins or leaves next step.
+    std::vector<Handle<Rigidbody>> bodies;
+    for (Rigidbody* rb : physics_detail::bodies()) {
+        GameObject* go = rb->gameObject();
+        if (!go || &go->scene() != &scene) continue;
+        if (!rb->alive() || !go->alive() || !go->activeInHierarchy()) {
+            rb->touching_.clear();
+            rb->inTrigger_.clear();
+            continue;
+        }
+        bodies.emplace_back(rb);
+    }
+    for (auto& h : bodies) {
+        if (Rigidbody* rb = h.get()) simulate(*rb, dt);
+    }
+    dispatch();
+}
+
+// ---- PhysicsWorld ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_shared<PhysicsWorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::attach(Scene& scene) {
+    std::weak_ptr<PhysicsWorldImpl> weak = impl_;
+    Scene* s = &scene;
+    scene.setPhysicsStep([weak, s] {
+        if (auto impl = weak.lock()) impl->step(*s, Time::deltaTime);
+    });
+}
+
+void PhysicsWorld::step(Scene& scene, float dt) { impl_->step(scene, dt); }
+
+}  // namespace rf

@@ -1,0 +1,34 @@
+// The window loop: events, fixed game steps from an accumulator of real time, one render after
+// each batch of steps, sound, swap.
+//
+// Supports: SDL's high-resolution counter for real time; Time::kStep game steps (at most
+// maxStepsPerFrame per rendered frame, so a stall slows the game instead of freezing it);
+// Time::targetFrameRate as a frame cap when vsync is off; the canvas pointer router; a frame
+// limit and a per-frame callback (screenshots, benchmarks, scripted runs).
+// Does not support: variable game steps, interpolation between steps.
+#pragma once
+
+#include <functional>
+
+namespace rf {
+
+class AudioMixer;
+class Engine;
+class RenderBackend;
+class UiPointerRouter;
+class Window;
+
+struct LoopOptions {
+    long maxFrames = -1;       // rendered frames before returning; -1 = until the window closes
+    int maxStepsPerFrame = 4;  // game steps one rendered frame may catch up
+    bool fixedPace = false;    // one game step per rendered frame whatever the wall clock says
+    // After each rendered frame and before the swap (the frame is still in the back buffer).
+    std::function<void(long frame)> afterRender;
+};
+
+// Runs the engine in `window` until it closes or maxFrames frames are drawn. `mixer` and
+// `router` may be null. The engine must have been created with window.input().
+void runWindowLoop(Window& window, Engine& engine, RenderBackend& renderer, AudioMixer* mixer,
+                   UiPointerRouter* router, const LoopOptions& options = {});
+
+}  // namespace rf

@@ -1,0 +1,74 @@
+// The desktop and phone window through SDL2, with its GL context and its pointer input.
+//
+// Supports: a portrait window (540 x 960 by default), resizable, fullscreen on request, vsync;
+// an OpenGL 3.3 core context, or OpenGL ES 3.0 where core GL is missing; SDL's x11, wayland and
+// offscreen (EGL) video drivers; the left mouse button and the first touch finger as the primary
+// pointer, with the touch count; Screen::width/height kept to the drawable size in pixels
+// (high-DPI aware); pausing the game (Time::timeScale 0, master volume 0) while the window has
+// lost focus or is minimised, restoring the previous values when it comes back; quitting on
+// window close; game controllers connecting and leaving (for the rumble bridge).
+// Does not support: more than one window, the right and middle mouse buttons, the mouse wheel,
+// a second finger as a pointer, keyboard input beyond Escape (which closes the window).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/window_state.h"
+
+struct SDL_Window;
+
+namespace rf {
+
+struct WindowConfig {
+    std::string title = "Ringfall";
+    int width = 540;   // window points
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool resizable = true;
+    bool hidden = false;  // offscreen rendering for screenshots and benchmarks
+};
+
+class WindowInput;
+
+class Window {
+public:
+    // Opens the window and makes its GL context current; null (with a log line) on failure.
+    static std::unique_ptr<Window> open(const WindowConfig& config = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every pending event. False once the player asked to close the window.
+    bool pumpEvents();
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+    // True while focus is lost or the window is minimised.
+    bool paused() const { return pause_.paused(); }
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    void swap();
+
+    // The pointer samples of this window, for Engine.
+    std::shared_ptr<InputSource> input() const;
+
+    SDL_Window* handle() const { return window_; }
+
+private:
+    Window() = default;
+    void setPaused(bool paused);
+    void updateScreenSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::shared_ptr<WindowInput> input_;
+    bool quit_ = false;
+    FocusPause pause_;
+    bool focused_ = true;
+    bool minimised_ = false;
+};
+
+}  // namespace rf

@@ -1,0 +1,22 @@
+// The game's sound effects, synthesised at start-up from a few oscillators, envelopes and noise:
+// no sound files to ship or lose. Clips are built once per process on first use and shared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace rf {
+
+class Synth {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    // The clip of that name ("bounce", "pass", "death", "finish", "coin", "diamond", "crown",
+    // "glass", "stone", "fireworks", "click"); null, with a log line, for any other name.
+    static AudioClipRef clip(const std::string& name);
+    static const std::vector<std::string>& names();
+};
+
+}  // namespace rf

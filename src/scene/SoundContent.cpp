@@ -1,0 +1,9 @@
+#include "scene/SoundContent.h"
+
+#include "platform/synth.h"
+
+namespace rf {
+
+AudioClipRef soundClip(const std::string& name) { return Synth::clip(name); }
+
+}  // namespace rf
