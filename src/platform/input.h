@@ -29,7 +29,7 @@ public:
 
     // Unity-style names used by the game's input code.
     static bool getMouseButtonDown(int button) { return button == 0 && pressed_; }
-    static bool getMouseButton(int button) { return button == 0 && down_; }
+    static bool getMouseButton(int button) { return button == 0 && (pressed_ || held_); }
     static bool getMouseButtonUp(int button) { return button == 0 && released_; }
     static Vec2 mousePosition() { return position_; }
 

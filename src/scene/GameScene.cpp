@@ -2,29 +2,31 @@
 
 #include "framework/Debug.h"
 #include "frontend/UI.h"
-#include "scene/framework_templates.h"
 #include "gameplay/Base.h"
+#include "gameplay/MainCamera.h"
 #include "gameplay/mc.h"
+#include "level/ChangeThemes.h"
+#include "level/colorManager.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/render.h"
-#include "platform/ui.h"
+#include "scene/BallContent.h"
+#include "scene/CanvasContent.h"
+#include "scene/LevelContent.h"
+#include "scene/SharedMaterials.h"
+#include "scene/ThemeContent.h"
+#include "scene/framework_templates.h"
 
 namespace rf {
 
 namespace {
 
-Text* makeText(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos,
-               Vec2 size, int fontSize, const std::string& text) {
-    GameObject* go = s.createObject(name, parent);
-    auto* rt = go->addComponent<RectTransform>();
-    rt->setAnchors(anchor, anchor);
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    auto* t = go->addComponent<Text>();
-    t->fontSize = fontSize;
-    t->text = text;
-    return t;
-}
+// Owns the scene's physics world; the world's step is phase 3 of every frame.
+class PhysicsHost : public Component {
+public:
+    void awake() override { world.attach(gameObject()->scene()); }
+    PhysicsWorld world;
+};
 
 }  // namespace
 
@@ -34,38 +36,41 @@ void initialiseGame() {
 }
 
 void buildGameScene(Scene& s) {
+    // A bounce of 60 units/s rises about 10 units against this pull and the drag schedule
+    // (8 to 11 wanted: two thirds of a 15-unit layer step), and lasts about 0.8 s.
+    Physics::gravity = {0, -120, 0};
+    s.createObject("Physics")->addComponent<PhysicsHost>();
+
     GameObject* cameraObj = s.createObject("Main Camera");
     cameraObj->setTag("MainCamera");
-    cameraObj->transform().setLocalPosition({0, 20, -50});
-    cameraObj->addComponent<Camera>();
-
-    GameObject* canvas = s.createObject("Canvas");
-    canvas->addComponent<Canvas>();
-    canvas->addComponent<CanvasScaler>();
-    Transform* ct = &canvas->transform();
-    auto* ui = canvas->addComponent<UI>();
-    ui->spiritCount = makeText(s, ct, "spiritCount", {0, 1}, {200, -80}, {200, 80}, 48, "0");
-    ui->spiritRemainTime =
-        makeText(s, ct, "spiritRemainTime", {0, 1}, {200, -150}, {240, 60}, 40, "");
-    ui->ReviveCount = makeText(s, ct, "ReviveCount", {1, 1}, {-200, -80}, {200, 80}, 48, "0");
-    Text* stage = makeText(s, ct, "stageText", {0.5f, 1}, {0, -320}, {800, 90}, 64, "");
-    stage->gameObject()->setActive(false);
-    ui->stageText = stage;
-    ui->hellTickets = makeText(s, ct, "hellTickets", {0.5f, 0.5f}, {0, 300}, {300, 80}, 48, "x3");
+    cameraObj->transform().setLocalPosition({0, kBallStart.y + 8.0f, -50});
+    cameraObj->transform().setLocalRotation(euler(12, 0, 0));
+    auto* camera = cameraObj->addComponent<Camera>();
+    camera->fieldOfView = 60;
+    auto* follow = cameraObj->addComponent<MainCamera>();
+    follow->Yoffset = 8.0f;
 
     GameObject* tower = s.createObject("Tower");
     auto* base = tower->addComponent<Base>();
-    GameObject* first = s.createObject("FirstPlatform", &tower->transform());
-    base->platforms = {Handle<GameObject>(first)};
-    base->firstPlatform = first;
+    base->minSwipeDistX = 0.003f;
+    base->rotateSpeed = 360.0f;
+    base->maxRotSpeed = 140.0f;
+    base->currentYOffset = -15.0f;
+    base->constructAngle = 0.0f;
+    installLevelContent(s, *base);
 
-    GameObject* ball = s.createObject("Ball");
-    ball->setTag("mc");
-    ball->transform().setLocalPosition({0, 5, -4});
-    auto* m = ball->addComponent<mc>();
-    m->scoreText = makeText(s, ct, "scoreText", {0.5f, 1}, {0, -220}, {600, 120}, 96, "0");
-    m->levelFrom = makeText(s, ct, "levelFrom", {0.5f, 1}, {-380, -90}, {120, 120}, 48, "1");
-    m->levelTo = makeText(s, ct, "levelTo", {0.5f, 1}, {380, -90}, {120, 120}, 48, "2");
+    const SharedMaterials& mats = sharedMaterials();
+    mc* ball = buildBall(s, &tower->transform(), {mats.mcRef, mats.trailRef, mats.trailGlobal});
+    follow->mc = ball->gameObject();
+
+    GameObject* scheme = s.createObject("colorScheme");
+    auto* themes = scheme->addComponent<ChangeThemes>();
+    installThemes(s, *themes, &cameraObj->transform());
+    auto* colors = scheme->addComponent<colorManager>();
+    installColorSchemes(*colors);
+    ball->colorSchemen = colors;
+
+    buildCanvas(s, *ball, *base);
 }
 
 }  // namespace rf
