@@ -10,18 +10,10 @@
 
 #include "framework/Debug.h"
 #include "platform/game_object.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "scene/MeshShapes.h"
 #include "scene/SharedMaterials.h"
-
-// The physics layer arrives in its own branch; until it is in, pieces and triggers are built
-// without colliders and everything else stays the same.
-#if __has_include("platform/physics.h")
-#include "platform/physics.h"
-#define RF_SCENE_HAS_PHYSICS 1
-#else
-#define RF_SCENE_HAS_PHYSICS 0
-#endif
 
 namespace rf {
 namespace {
@@ -231,20 +223,12 @@ MeshRef buildDecorationMesh(const std::string& tag) {
     return b.finish(tag);
 }
 
-void addTrigger(GameObject* holder, const std::string& tag, [[maybe_unused]] Vec3 size) {
+void addTrigger(GameObject* holder, const std::string& tag, Vec3 size) {
     GameObject* trigger = holder->scene().createObject("Trigger", &holder->transform());
     trigger->setTag(tag);
-#if RF_SCENE_HAS_PHYSICS
     auto* box = trigger->addComponent<BoxCollider>();
     box->isTrigger = true;
     box->size = size;
-#endif
-}
-
-void addMeshCollider([[maybe_unused]] GameObject* piece) {
-#if RF_SCENE_HAS_PHYSICS
-    addMeshCollider(piece);
-#endif
 }
 
 GameObject* makeDecoration(Scene& scene, const RingDef& def, const RingDecoration& d, int sectorCount,
@@ -320,7 +304,7 @@ GameObject* makeRing(Scene& scene, const RingDef& def) {
         // The cached mesh is centred on +z; the piece's turn puts it at `middle`.
         MeshRef mesh = pieceMesh(def, arc);
         addRenderer(piece, mesh, materialFor(run.kind, def));
-        addMeshCollider(piece);
+        piece->addComponent<MeshCollider>();
     }
 
     const int count = std::max(1, static_cast<int>(std::strlen(def.sectors ? def.sectors : "")));

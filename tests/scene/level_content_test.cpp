@@ -6,6 +6,7 @@
 #include <set>
 
 #include "gameplay/Base.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
 #include "scene/LevelContent.h"
@@ -14,12 +15,6 @@
 #include "scene/scene_checks.h"
 #include "support/harness.h"
 
-#if __has_include("platform/physics.h")
-#include "platform/physics.h"
-#define RF_TEST_HAS_PHYSICS 1
-#else
-#define RF_TEST_HAS_PHYSICS 0
-#endif
 
 namespace rf {
 namespace {
@@ -137,9 +132,7 @@ TEST_F(LevelContentTest, EveryRingIsSoundAndFair) {
             ASSERT_FALSE(test::ringPieces(layer).empty());
             for (GameObject* p : test::ringPieces(layer)) {
                 EXPECT_NE(p->tag(), "Finish");
-#if RF_TEST_HAS_PHYSICS
                 EXPECT_TRUE(p->getComponent<MeshCollider>()) << p->name();
-#endif
             }
             const Coverage c = coverageOf(layer, def.innerRadius, def.outerRadius, def.thickness);
             const auto gaps = c.gaps();
@@ -261,11 +254,9 @@ TEST_F(LevelContentTest, PickupTemplatesCarryTheirTriggers) {
         EXPECT_TRUE(test::meshOf(p)) << tag;
         ASSERT_EQ(p->transform().childCount(), 1u) << tag;
         EXPECT_EQ(p->transform().child(0)->gameObject()->tag(), tag);
-#if RF_TEST_HAS_PHYSICS
         auto* box = p->transform().child(0)->gameObject()->getComponent<BoxCollider>();
         ASSERT_TRUE(box) << tag;
         EXPECT_TRUE(box->isTrigger);
-#endif
     }
 }
 

@@ -4,18 +4,13 @@
 
 #include <ostream>
 
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
 #include "scene/RingRecipe.h"
 #include "scene/SharedMaterials.h"
 #include "scene/scene_checks.h"
 
-#if __has_include("platform/physics.h")
-#include "platform/physics.h"
-#define RF_TEST_HAS_PHYSICS 1
-#else
-#define RF_TEST_HAS_PHYSICS 0
-#endif
 
 namespace rf {
 namespace {
@@ -59,9 +54,7 @@ TEST_P(RingPiecesTest, SectorsBecomeMergedTaggedPieces) {
         const test::PieceArc arc = test::expectRingPiece(pieces[i], def.innerRadius, def.outerRadius, def.thickness);
         EXPECT_NEAR(arc.arc, e.arc, 0.05f) << "piece " << i;
         EXPECT_NEAR(angleDiff(arc.middle, e.start + 0.5f * e.arc), 0.0f, 0.05f) << "piece " << i;
-#if RF_TEST_HAS_PHYSICS
         EXPECT_TRUE(pieces[i]->getComponent<MeshCollider>()) << "piece " << i;
-#endif
     }
 }
 
@@ -181,22 +174,18 @@ TEST(RingRecipe, DecorationsStandOnTheirSectorAndItemHoldersOnTheBallsCircle) {
             ASSERT_EQ(d->transform().childCount(), 1u);
             GameObject* trigger = d->transform().child(0)->gameObject();
             EXPECT_EQ(trigger->tag(), c.tag);
-#if RF_TEST_HAS_PHYSICS
             auto* box = trigger->getComponent<BoxCollider>();
             ASSERT_TRUE(box);
             EXPECT_TRUE(box->isTrigger);
             // The ball (resting on the ring top at the holder's radius) reaches into the box.
             const float boxBottom = at.y + box->center.y - 0.5f * box->size.y;
             EXPECT_LT(boxBottom, def.thickness + 0.5f);
-#endif
             EXPECT_FALSE(trigger->getComponent<MeshRenderer>());
         } else {
             EXPECT_NEAR(at.y, def.thickness, 1e-4f) << "stands on the ring top";
             EXPECT_GE(r, def.innerRadius);
             EXPECT_LE(r, def.outerRadius);
-#if RF_TEST_HAS_PHYSICS
             EXPECT_FALSE(d->getComponentInChildren<Collider>(true)) << "decorations never stop the ball";
-#endif
         }
     }
 }
@@ -228,12 +217,10 @@ TEST(RingRecipe, PickupsHaveAVisibleHolderAndATriggerChild) {
         ASSERT_EQ(p->transform().childCount(), 1u);
         GameObject* trigger = p->transform().child(0)->gameObject();
         EXPECT_EQ(trigger->tag(), c.trigger);
-#if RF_TEST_HAS_PHYSICS
         auto* box = trigger->getComponent<BoxCollider>();
         ASSERT_TRUE(box);
         EXPECT_TRUE(box->isTrigger);
         EXPECT_GT(box->size.x, 1.0f) << "the ball's path must pass through it";
-#endif
     }
 }
 
