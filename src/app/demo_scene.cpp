@@ -1,6 +1,8 @@
 #include "app/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/audio.h"
@@ -123,6 +125,43 @@ TextureRef stripes() {
     return t;
 }
 
+// A white arrow pointing up on a clear ground: shows at a glance that sprites are upright.
+TextureRef arrowUp() {
+    auto t = std::make_shared<Texture>();
+    t->name = "ArrowUp";
+    t->width = t->height = 64;
+    t->rgba.assign(64 * 64 * 4, 0);
+    for (int y = 0; y < 64; ++y) {  // row 0 is the top
+        for (int x = 0; x < 64; ++x) {
+            int dx = std::abs(x - 32);
+            bool head = y >= 6 && y < 34 && dx <= (y - 6);
+            bool shaft = y >= 34 && y < 58 && dx <= 9;
+            if (!head && !shaft) continue;
+            size_t i = static_cast<size_t>((y * 64 + x) * 4);
+            t->rgba[i] = t->rgba[i + 1] = t->rgba[i + 2] = t->rgba[i + 3] = 255;
+        }
+    }
+    t->version = 1;
+    return t;
+}
+
+// A soft round spot, dark in the middle: the ball's shadow on the ring below.
+TextureRef softSpot() {
+    auto t = std::make_shared<Texture>();
+    t->name = "ShadowSpot";
+    t->width = t->height = 64;
+    t->rgba.assign(64 * 64 * 4, 0);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            float dx = (static_cast<float>(x) - 31.5f) / 32.0f, dy = (static_cast<float>(y) - 31.5f) / 32.0f;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            t->rgba[static_cast<size_t>((y * 64 + x) * 4 + 3)] = static_cast<uint8_t>(a * 255.0f);
+        }
+    }
+    t->version = 1;
+    return t;
+}
+
 class DemoTower : public Behaviour {
 public:
     float degreesPerSecond = 25.0f;
@@ -195,11 +234,7 @@ Image* image(Scene& scene, Transform* parent, const std::string& name, Vec2 pos,
     return i;
 }
 
-}  // namespace
-
-void buildDemoScene(Scene& scene) {
-    RenderSettings::ambientLight = Color(0.42f, 0.42f, 0.5f);
-
+void buildCamera(Scene& scene) {
     GameObject* cam = scene.createObject("Main Camera");
     cam->setTag("MainCamera");
     auto* camera = cam->addComponent<Camera>();
@@ -208,7 +243,10 @@ void buildDemoScene(Scene& scene) {
     cam->transform().setLocalPosition({0, 12, -50});
     cam->transform().setLocalRotation(euler(20, 0, 0));
 
-    // The tower: a column and four rings, each with a gap and a deadly stretch.
+}
+
+// The tower: a column and four rings, each with a gap and a deadly stretch.
+void buildTower(Scene& scene) {
     GameObject* tower = scene.createObject("Tower");
     tower->addComponent<DemoTower>();
     auto column = std::make_shared<Material>("Column");
@@ -241,7 +279,10 @@ void buildDemoScene(Scene& scene) {
         }
     }
 
-    // The ball in front of the column, with its sparks and its thump.
+}
+
+// The ball in front of the column, with its halo, shadow, sparks and thump.
+void buildBall(Scene& scene) {
     GameObject* ball = scene.createObject("Ball");
     ball->transform().setLocalPosition({0, 1, -5.2f});
     ball->addComponent<MeshFilter>()->sharedMesh = sphere(1.0f, 16, 24);
@@ -249,6 +290,22 @@ void buildDemoScene(Scene& scene) {
     ballMat->setColor(Color::hex(0xffb02e));
     ballMat->setColor("_SpecColor", Color(1, 1, 1));
     ball->addComponent<MeshRenderer>()->setSharedMaterial(ballMat);
+    // A faint additive halo round the ball (a blended mesh) and its shadow on the ring (a sprite).
+    GameObject* halo = scene.createObject("Halo", &ball->transform());
+    halo->transform().setLocalScale(Vec3(1.45f));
+    halo->addComponent<MeshFilter>()->sharedMesh = ball->getComponent<MeshFilter>()->sharedMesh;
+    auto haloMat = std::make_shared<Material>("Halo");
+    haloMat->setColor(Color(1.0f, 0.7f, 0.2f, 0.25f));
+    haloMat->additive = true;
+    haloMat->unlit = true;
+    halo->addComponent<MeshRenderer>()->setSharedMaterial(haloMat);
+    GameObject* shadow = scene.createObject("Shadow");
+    shadow->transform().setLocalPosition({0, 0.05f, -5.2f});
+    shadow->transform().setLocalRotation(euler(90, 0, 0));
+    auto* spot = shadow->addComponent<SpriteRenderer>();
+    spot->sprite = std::make_shared<Sprite>(Sprite{"ShadowSpot", softSpot()});
+    spot->color = Color(0, 0, 0, 0.45f);
+    spot->size = {2.6f, 2.6f};
     auto* bounce = ball->addComponent<AudioSource>();
     bounce->clip = Synth::clip("bounce");
     bounce->volume = 0.6f;
@@ -272,7 +329,10 @@ void buildDemoScene(Scene& scene) {
     auto* ballLogic = ball->addComponent<DemoBall>();
     ballLogic->sparks = sparks;
 
-    // The canvas: a top panel with the level bar, the score, four languages and a play button.
+}
+
+// The canvas: a top panel with the level bar, the score, four languages and a play button.
+void buildCanvas(Scene& scene) {
     GameObject* canvasObject = scene.createObject("Canvas");
     canvasObject->addComponent<Canvas>();
     auto* scaler = canvasObject->addComponent<CanvasScaler>();
@@ -303,7 +363,7 @@ void buildDemoScene(Scene& scene) {
     radial->fillMethod = FillMethod::Radial360;
     radial->fillAmount = 0.75f;
 
-    const float y0 = -170;
+    const float y0 = -140;
     label(scene, root, "English", "Tap to play", 64, {0, y0}, {1000, 90})->outline = true;
     label(scene, root, "Russian", "Нажмите, чтобы играть", 56, {0, y0 - 90}, {1000, 80})->outline = true;
     label(scene, root, "Chinese", "点击开始游戏", 60, {0, y0 - 180}, {1000, 80})->outline = true;
@@ -312,7 +372,7 @@ void buildDemoScene(Scene& scene) {
           {0, y0 - 350}, {1000, 70});
     Text* wrapped = label(scene, root, "Wrapped",
                           "A long line of body text wraps inside its box and stays centred on every line.", 40,
-                          {0, y0 - 425}, {760, 120}, Color(1, 1, 1, 0.85f));
+                          {0, y0 - 450}, {900, 120}, Color(1, 1, 1, 0.85f));
     wrapped->wrap = true;
 
     GameObject* button = scene.createObject("PlayButton", root);
@@ -330,9 +390,22 @@ void buildDemoScene(Scene& scene) {
     Text* buttonText = label(scene, &button->transform(), "Label", "PLAY", 72, {0, 0}, {520, 160});
     buttonText->bold = true;
 
+    Image* arrow = image(scene, root, "Arrow", {-420, 420}, {110, 110}, Color::hex(0xffd54a));
+    arrow->sprite = std::make_shared<Sprite>(Sprite{"ArrowUp", arrowUp()});
+
     auto* hud = canvasObject->addComponent<DemoHud>();
     hud->progress = fill;
     hud->radial = radial;
+}
+
+}  // namespace
+
+void buildDemoScene(Scene& scene) {
+    RenderSettings::ambientLight = Color(0.42f, 0.42f, 0.5f);
+    buildCamera(scene);
+    buildTower(scene);
+    buildBall(scene);
+    buildCanvas(scene);
 }
 
 }  // namespace rf

@@ -1,3 +1,9 @@
+// Screenshots of the GL back buffer as PNG files (libpng).
+//
+// Supports: the current context's default framebuffer, read after drawing and before the swap;
+// RGB output with the rows the right way up.
+// Does not support: multisampled framebuffers, formats other than PNG.
+
 #include "platform/gl/screenshot_gl.h"
 
 #include <epoxy/gl.h>

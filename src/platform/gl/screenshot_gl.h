@@ -1,8 +1,5 @@
 // Screenshots of the GL back buffer as PNG files (libpng).
-//
-// Supports: the current context's default framebuffer, read after drawing and before the swap;
-// RGB output with the rows the right way up.
-// Does not support: multisampled framebuffers, formats other than PNG.
+// What the port supports and does not is listed at the top of screenshot_gl.cpp.
 #pragma once
 
 #include <cstdint>

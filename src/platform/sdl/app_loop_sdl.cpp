@@ -1,3 +1,12 @@
+// The window loop: events, fixed game steps from an accumulator of real time, one render after
+// each batch of steps, sound, swap.
+//
+// Supports: SDL's high-resolution counter for real time; Time::kStep game steps (at most
+// maxStepsPerFrame per rendered frame, so a stall slows the game instead of freezing it);
+// Time::targetFrameRate as a frame cap when vsync is off; the canvas pointer router; a frame
+// limit and a per-frame callback (screenshots, benchmarks, scripted runs).
+// Does not support: variable game steps, interpolation between steps.
+
 #include "platform/sdl/app_loop_sdl.h"
 
 #include <SDL.h>

@@ -1,3 +1,12 @@
+// The sound mixer on an SDL audio device.
+//
+// Supports: any SDL audio driver, including "dummy" (CI) and "disk"; mono clips mixed to stereo
+// float at the device rate; per voice pitch (linear resampling, also converting the clip's own
+// sample rate) and volume, times AudioListener::volume; looping; one voice per AudioSource (a
+// new play of a source restarts it, as the source API promises); stop requests; up to 32 voices
+// (the oldest gives way).
+// Does not support: 3D positioning, streaming from files, effects.
+
 #include "platform/sdl/audio_sdl.h"
 
 #include <SDL.h>

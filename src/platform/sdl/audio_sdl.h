@@ -1,11 +1,5 @@
 // The sound mixer on an SDL audio device.
-//
-// Supports: any SDL audio driver, including "dummy" (CI) and "disk"; mono clips mixed to stereo
-// float at the device rate; per voice pitch (linear resampling, also converting the clip's own
-// sample rate) and volume, times AudioListener::volume; looping; one voice per AudioSource (a
-// new play of a source restarts it, as the source API promises); stop requests; up to 32 voices
-// (the oldest gives way).
-// Does not support: 3D positioning, streaming from files, effects.
+// What the port supports and does not is listed at the top of audio_sdl.cpp.
 #pragma once
 
 #include <memory>

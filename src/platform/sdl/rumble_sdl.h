@@ -1,10 +1,5 @@
 // Vibration through a game controller's rumble motors.
-//
-// Supports: the first connected SDL game controller that reports rumble; installs itself as
-// Device's vibration bridge while one is connected and removes itself (no bridge) otherwise;
-// "start" as one pulse of the given length after the given delay.
-// Does not support: repeating patterns (repeat is ignored: one pulse), phone vibrators (on a phone
-// the platform's own bridge takes this place), trigger rumble.
+// What the port supports and does not is listed at the top of rumble_sdl.cpp.
 #pragma once
 
 namespace rf {

@@ -1,12 +1,5 @@
 // Text rasterising through SDL2_ttf with fontconfig fallback fonts.
-//
-// Supports: Latin, Cyrillic, Chinese and Japanese in one string (each glyph run is drawn with the
-// first font of the chain that has its glyphs: the requested family, DejaVu Sans, WenQuanYi Micro
-// Hei, then whatever fontconfig offers for zh, ja and ko); "<color=#rrggbb[aa]>...</color>" rich
-// text; wrapping at spaces and between CJK characters; left, centre and right line alignment;
-// synthetic bold; a dark outline; explicit line breaks.
-// Does not support: right-to-left scripts, shaping of complex scripts, <b>/<i>/<size> tags,
-// kerning across a font change.
+// What the port supports and does not is listed at the top of text_sdl.cpp.
 #pragma once
 
 #include <cstdint>

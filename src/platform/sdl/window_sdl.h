@@ -1,14 +1,5 @@
 // The desktop and phone window through SDL2, with its GL context and its pointer input.
-//
-// Supports: a portrait window (540 x 960 by default), resizable, fullscreen on request, vsync;
-// an OpenGL 3.3 core context, or OpenGL ES 3.0 where core GL is missing; SDL's x11, wayland and
-// offscreen (EGL) video drivers; the left mouse button and the first touch finger as the primary
-// pointer, with the touch count; Screen::width/height kept to the drawable size in pixels
-// (high-DPI aware); pausing the game (Time::timeScale 0, master volume 0) while the window has
-// lost focus or is minimised, restoring the previous values when it comes back; quitting on
-// window close; game controllers connecting and leaving (for the rumble bridge).
-// Does not support: more than one window, the right and middle mouse buttons, the mouse wheel,
-// a second finger as a pointer, keyboard input beyond Escape (which closes the window).
+// What the port supports and does not is listed at the top of window_sdl.cpp.
 #pragma once
 
 #include <memory>
