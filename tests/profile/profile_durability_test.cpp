@@ -129,8 +129,14 @@ TEST(ProfileDurabilitySlow, KilledGameKeepsEveryFinishedProfileChange) {
         auto store = Prefs::openFile(file);
         std::vector<std::string> got = readBack(*store);
         store.reset();
-        bool match = got == expectedAfter(seed, finished) || got == expectedAfter(seed, finished + 1);
-        EXPECT_TRUE(match) << "round " << round << ": " << finished << " changes finished";
+        const std::vector<std::string> after = expectedAfter(seed, finished);
+        const std::vector<std::string> next = expectedAfter(seed, finished + 1);
+        std::string diff;
+        for (size_t k = 0; k < got.size(); ++k) {
+            if (got[k] != after[k]) diff += std::string(kKeys[k]) + " = " + got[k] + ", expected " + after[k] + "; ";
+        }
+        EXPECT_TRUE(got == after || got == next)
+            << "round " << round << " (seed " << seed << "): " << finished << " changes finished; " << diff;
     }
     Statics::resetAll();
     fs::remove_all(dir);
