@@ -69,7 +69,8 @@ std::vector<std::string> readBack(Prefs& p) {
 std::string integrity(const fs::path& file) {
     sqlite3* db = nullptr;
     std::string result = "open failed";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read-write: a WAL file left by a killed writer may need its shared-memory index rebuilt.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW) {

@@ -1,0 +1,69 @@
+// The autoplay bot. It plays only through the pointer, as a thumb would: it reads the tower (the
+// arcs of the pieces of the ring under the ball) and the ball's height and speed, and drags the
+// tower so that a gap, or else a safe piece, is under the ball when it comes down. It taps the
+// play, restart and next-level buttons through the canvas like a player.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui_input.h"
+
+namespace rf {
+
+class mc;
+class Base;
+
+struct Arc {
+    float from, to;  // degrees in the layer's own frame, from < to, to - from < 360
+    enum Kind { Safe, Deadly, Finish } kind;
+};
+
+// The arcs the pieces of a layer cover at the ball's radius, in the layer's frame.
+std::vector<Arc> layerArcs(const GameObject& layer, float radius);
+
+class Autoplay {
+public:
+    explicit Autoplay(std::shared_ptr<ScriptedInput> input) : input_(std::move(input)) {}
+
+    // Decides this frame's pointer sample and queues it (call before Engine::step).
+    void think(Scene& scene);
+
+    int taps() const { return taps_; }
+
+private:
+    void tapButton(Scene& scene, const std::string& path);
+    void steer(mc& ball, Base& base);
+
+    std::shared_ptr<ScriptedInput> input_;
+    bool dragging_ = false;
+    float pointerX_ = 0.0f;
+    int cooldown_ = 0;  // frames to wait after a tap before the next decision
+    int taps_ = 0;
+    Handle<GameObject> cachedLayer_;
+    std::vector<Arc> cachedArcs_;
+};
+
+// One line per level of a headless autoplay run.
+struct LevelReport {
+    int level = 0;            // level number shown to the player (or hell stage)
+    std::string result;       // "win" or "fail"
+    int score = 0;            // run score at the end
+    long frames = 0;          // frames the level took
+    int smashed = 0;          // layers smashed (charged contacts and boosts)
+};
+
+struct AutoplayOptions {
+    int levels = 3;
+    uint64_t seed = 1;
+    int maxFramesPerLevel = 60 * 120;
+};
+
+// Plays `levels` levels from the current profile in a headless engine whose scene is the game's
+// scene; returns one report per level.
+std::vector<LevelReport> runAutoplay(const AutoplayOptions& options);
+std::string formatReport(const LevelReport& r);
+
+}  // namespace rf
