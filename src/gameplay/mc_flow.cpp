@@ -51,9 +51,9 @@ void setText(const Handle<Text>& h, const std::string& s) {
 void play(const Handle<AudioSource>& h) {
     if (AudioSource* a = h.get()) a->play();
 }
-// Whole seconds from `from` to now, truncated.
+// Whole seconds from `from` to now, truncated; held inside int for a start never set (year 1).
 int secondsSince(const DateTime& from) {
-    return static_cast<int>(Clock::localNow().secondsSince(from));
+    return static_cast<int>(std::clamp(Clock::localNow().secondsSince(from), -2.0e9, 2.0e9));
 }
 const char* const kLevelCounters[] = {"FailCount",      "ReviveCount",      "BoostCount",
                                       "FlashCount",     "ReviveUseCount",   "ADReviveUseCount"};
