@@ -1,17 +1,19 @@
-// Ringfall's command line. Without a window (for now, and always with --headless) the program
-// loads the tables and the profile, runs the scene for a number of frames and reports what it
-// loaded.
+// Ringfall's command line: the game in a window, or headless runs (autoplay, level dumps,
+// screenshots). Without a display the window run falls back to a headless autoplay run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "app/autoplay/Autoplay.h"
+#include "app/level_dump.h"
+#include "app/window_app.h"
 #include "data/CSV.h"
 #include "data/Config.h"
 #include "framework/Debug.h"
 #include "gameplay/Base.h"
-#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -21,23 +23,47 @@
 namespace {
 
 struct Options {
-    bool headless = true;
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 3;
     int frames = 300;
+    bool framesGiven = false;
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string profile;
     std::string assets;
+    int dumpLevel = -1;
+    int dumpHell = -1;
+    std::string screenshotDir;
+    bool fullscreen = false;
 };
 
 void usage() {
     std::puts(
         "usage: ringfall [options]\n"
-        "  --headless         run without a window\n"
-        "  --frames N         frames to run headless (default 300)\n"
-        "  --seed S           seed of the random generator\n"
-        "  --profile PATH     preference store file (default: the user's data folder)\n"
-        "  --assets DIR       assets folder\n"
-        "  --help             this text");
+        "  (no options)         play in a window\n"
+        "  --fullscreen         play full screen\n"
+        "  --headless           run without a window: load, run frames and report\n"
+        "  --frames N           frames of a headless run (default 300)\n"
+        "  --autoplay           let the bot play (headless: one line per level)\n"
+        "  --levels N           levels the bot plays (default 3)\n"
+        "  --seed S             seed of the random generator\n"
+        "  --profile PATH       preference store file (default: the user's data folder)\n"
+        "  --assets DIR         assets folder\n"
+        "  --dump-level N       print the tower of level number N (1..) and exit\n"
+        "  --dump-hell N        print the tower of hell stage N and exit\n"
+        "  --screenshot DIR     write menu, run, fail and finish pictures to DIR and exit\n"
+        "  --help               this text");
+}
+
+int intArg(const char* what, const char* v) {
+    char* end = nullptr;
+    long n = std::strtol(v, &end, 10);
+    if (!end || *end || n < 0 || n > 1000000) {
+        std::fprintf(stderr, "ringfall: %s needs a whole number, not '%s'\n", what, v);
+        std::exit(2);
+    }
+    return static_cast<int>(n);
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -50,18 +76,22 @@ bool parse(int argc, char** argv, Options& o) {
             }
             return argv[++i];
         };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            o.frames = std::atoi(next("--frames"));
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--levels") o.levels = intArg("--levels", next("--levels"));
+        else if (a == "--frames") {
+            o.frames = intArg("--frames", next("--frames"));
+            o.framesGiven = true;
         } else if (a == "--seed") {
             o.seed = std::strtoull(next("--seed"), nullptr, 10);
             o.seedGiven = true;
-        } else if (a == "--profile") {
-            o.profile = next("--profile");
-        } else if (a == "--assets") {
-            o.assets = next("--assets");
-        } else if (a == "--help" || a == "-h") {
+        } else if (a == "--profile") o.profile = next("--profile");
+        else if (a == "--assets") o.assets = next("--assets");
+        else if (a == "--dump-level") o.dumpLevel = intArg("--dump-level", next("--dump-level"));
+        else if (a == "--dump-hell") o.dumpHell = intArg("--dump-hell", next("--dump-hell"));
+        else if (a == "--screenshot") o.screenshotDir = next("--screenshot");
+        else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
         } else {
@@ -73,7 +103,7 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-void reportTables() {
+void reportLoad() {
     struct Entry {
         const char* file;
         const rf::CSV* table;
@@ -82,25 +112,48 @@ void reportTables() {
     const Entry tables[] = {{"variable.csv", c->vardata()},    {"GradeSet.csv", c->basedata()},
                             {"GradeSetHell.csv", c->helldata()}, {"skin.csv", c->skindata()},
                             {"pumpin.csv", c->pumpindata()}};
+    std::puts("tables:");
     for (const Entry& e : tables) {
         std::printf("  %-17s %d data rows%s\n", e.file, e.table->length,
                     e.table->getCount() == 0 ? " (missing)" : "");
     }
-    std::printf("  tuning: SpiritMax %d, RespiritTime %d s, EnterUseSpirit %d, FinishGiveSpirit %d\n",
-                rf::Config::var(rf::Config::SpiritMax), rf::Config::var(rf::Config::RespiritTime),
-                rf::Config::var(rf::Config::EnterUseSpirit),
-                rf::Config::var(rf::Config::FinishGiveSpirit));
+    using rf::Base;
+    std::puts("player:");
+    std::printf("  level %d, depth %d, stamina %d, coins %d, diamonds %d, crowns %d, revive money %d, "
+                "tickets %d\n",
+                Base::currentLevel + 1, Base::currentDepth, Base::currentSpirit, Base::currentCoin,
+                Base::currentDiamond, Base::currentCrown, Base::currentReverseMoney, Base::currentTickets);
+    std::printf("  skins %s (wearing %d), login days %d\n", Base::strSkin.c_str(), Base::currentSkin,
+                Base::loginDays);
 }
 
-void reportProfile() {
-    using rf::Base;
-    std::printf("  level %d (cleared %d), depth %d\n", Base::currentLevel + 1, Base::currentLevel,
-                Base::currentDepth);
-    std::printf("  stamina %d, coins %d, diamonds %d, crowns %d, revive money %d, tickets %d\n",
-                Base::currentSpirit, Base::currentCoin, Base::currentDiamond, Base::currentCrown,
-                Base::currentReverseMoney, Base::currentTickets);
-    std::printf("  skins %s (wearing %d), login days %d, first launch %s\n", Base::strSkin.c_str(),
-                Base::currentSkin, Base::loginDays, Base::firstTime.c_str());
+int headlessFrames(const Options& o) {
+    rf::Engine engine(std::make_shared<rf::ScriptedInput>());
+    engine.scene().setBuilder(rf::buildGameScene);
+    auto t0 = std::chrono::steady_clock::now();
+    engine.scene().load();
+    engine.run(o.frames);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    reportLoad();
+    std::printf("ran %d frames (%.1f game seconds) in %.1f ms, %zu objects in the scene\n", o.frames,
+                o.frames * rf::Time::kStep, ms, engine.scene().objectCount());
+    return 0;
+}
+
+int headlessAutoplay(const Options& o) {
+    rf::AutoplayOptions a;
+    a.levels = o.levels;
+    a.seed = o.seed;
+    rf::PlatformLog::setQuiet(true);
+    auto reports = rf::runAutoplay(a);
+    rf::PlatformLog::setQuiet(false);
+    int wins = 0;
+    for (const auto& r : reports) {
+        std::puts(rf::formatReport(r).c_str());
+        wins += r.result == "win" ? 1 : 0;
+    }
+    std::printf("%d of %zu levels cleared\n", wins, reports.size());
+    return 0;
 }
 
 }  // namespace
@@ -109,37 +162,34 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return 2;
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
+    const bool scratchProfile = o.dumpLevel >= 0 || o.dumpHell >= 0 || !o.screenshotDir.empty();
     std::filesystem::path profile = o.profile.empty()
                                         ? rf::Resources::persistentDataPath() / "profile.sqlite"
                                         : std::filesystem::path(o.profile);
-    rf::Prefs::setCurrent(rf::Prefs::openFile(profile));
-    rf::Random::seed(o.seedGiven ? o.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now()
-                                                             .time_since_epoch()
-                                                             .count()));
+    // Dumps and screenshots never touch the player's own profile.
+    rf::Prefs::setCurrent(scratchProfile && o.profile.empty() ? rf::Prefs::openInMemory()
+                                                              : rf::Prefs::openFile(profile));
+    if (!o.seedGiven) {
+        // Dumps are reproducible by default; play draws a new game each time.
+        o.seed = scratchProfile ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    rf::Random::seed(o.seed);
     rf::initialiseGame();
 
-    std::printf("ringfall %s, headless (the window arrives in a later version)\n", RINGFALL_VERSION);
-    std::printf("assets:  %s\n", rf::Resources::assetsDir().c_str());
-    std::printf("profile: %s\n", profile.c_str());
+    if (o.dumpLevel >= 0) return rf::dumpLevel(o.dumpLevel, false);
+    if (o.dumpHell >= 0) return rf::dumpLevel(o.dumpHell, true);
+    if (!o.screenshotDir.empty()) return rf::writeScreenshots(o.screenshotDir, o.seedGiven ? o.seed : 7);
 
-    rf::Engine engine(std::make_shared<rf::ScriptedInput>());
-    engine.scene().setBuilder(rf::buildGameScene);
-    auto t0 = std::chrono::steady_clock::now();
-    engine.scene().load();
-    engine.run(o.frames);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
-
-    std::puts("tables:");
-    reportTables();
-    std::puts("player:");
-    reportProfile();
-    std::printf("ran %d frames (%.1f game seconds) in %.1f ms, %zu objects in the scene\n",
-                o.frames, o.frames * rf::Time::kStep, ms, engine.scene().objectCount());
-    if (!rf::Debug::logList().empty()) {
-        std::puts("log:");
-        for (const auto& line : rf::Debug::logList()) std::printf("  %s\n", line.c_str());
+    if (!o.headless) {
+        if (!rf::displayAvailable()) {
+            std::puts("ringfall: no display found; playing three levels headless with the autoplay bot instead");
+            o.autoplay = true;
+            if (o.levels <= 0) o.levels = 3;
+        } else {
+            return rf::runWindowGame(o.fullscreen, o.autoplay);
+        }
     }
-    return 0;
+    std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());
+    if (o.autoplay) return headlessAutoplay(o);
+    return headlessFrames(o);
 }

@@ -2,7 +2,10 @@
 
 #include "data/CSV.h"
 #include "data/Config.h"
+#include "ads/AdmobScript.h"
+#include "frontend/M_7dayShowCheck.h"
 #include "frontend/NewAddCoreText.h"
+#include "profile/TiliUpdate.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
@@ -100,6 +103,9 @@ UI* buildCanvas(Scene& s, mc& ball, Base& base) {
                                TextAnchor::MiddleCenter, true);
     u->spiritRemainTime = ui::label(s, &spiritPill->transform(), "spiritRemainTime",
                                     {.anchor = {0.5f, 0.5f}, .pos = {40, -30}, .size = {180, 40}}, "", 32, kSoft);
+    auto* tili = spiritPill->addComponent<TiliUpdate>();
+    tili->timeText = u->spiritRemainTime;
+    tili->countText = u->spiritCount;
     GameObject* revivePill = ui::panel(s, &counters->transform(), "revivePill",
                                        {.anchor = {1, 1}, .pos = {-200, -90}, .size = {300, 110}}, kPanel, 55);
     revivePill->setTag("reveiveTargetPos");
@@ -163,6 +169,8 @@ UI* buildCanvas(Scene& s, mc& ball, Base& base) {
                    });
     }
     u->privacyPolicyUrl = "https://ringfall.example/privacy";
+    s.createObject("dailyGrant", &menu->transform())->addComponent<M_7dayShowCheck>();
+    s.createObject("adverts", root)->addComponent<AdmobScript>();
 
     // ---- in-run screen: progress bar, score, best, hell progress, stage label ---------------
     GameObject* game = screen(s, root, "gameScence");

@@ -92,7 +92,7 @@ void Autoplay::tapButton(Scene& scene, const std::string& path) {
     input_->release();
     input_->idle(2);
     dragging_ = false;
-    cooldown_ = 4;
+    cooldown_ = 40;  // let the tap take effect (the start animation lasts about half a second)
     ++taps_;
 }
 
@@ -122,10 +122,11 @@ void Autoplay::think(Scene& scene) {
         return;
     }
     if (shown(ball->finishMenu)) {
-        tapButton(scene, "Canvas/finishMenu/next");
+        if (!holdPanels) tapButton(scene, "Canvas/finishMenu/next");
         return;
     }
     if (shown(ball->restartMenu)) {
+        if (holdPanels) return;
         if (shown(ball->restartBTN)) tapButton(scene, "Canvas/restartMenu/restartBTN");
         return;
     }
@@ -181,9 +182,16 @@ void Autoplay::steer(mc& ball, Base& base) {
     for (int step = 0; step < 360; step += 2) {
         const float a = static_cast<float>(step);
         float cost;
-        if (!solid(a)) cost = 0;
-        else if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish))) cost = 400;
-        else continue;
+        if (suicidal) {
+            if (!covered(a, Arc::Deadly)) continue;
+            cost = 0;
+        } else if (!solid(a)) {
+            cost = 0;
+        } else if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish))) {
+            cost = 400;
+        } else {
+            continue;
+        }
         cost += std::fabs(shortest(ballAngle, a));
         if (cost < bestCost) {
             bestCost = cost;

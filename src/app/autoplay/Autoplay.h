@@ -32,6 +32,10 @@ public:
     void think(Scene& scene);
 
     int taps() const { return taps_; }
+    // Aims for deadly pieces instead of gaps (to show the fail panel in screenshots and tests).
+    bool suicidal = false;
+    // Leaves the finish panel and the fail panel alone (the caller taps on when it wants).
+    bool holdPanels = false;
 
 private:
     void tapButton(Scene& scene, const std::string& path);
