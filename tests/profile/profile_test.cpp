@@ -19,15 +19,17 @@ class ProfileTest : public ::testing::Test {
 protected:
     test::Harness h;
     Prefs& prefs() { return h.prefs(); }
-    void launch() {
+    // Builds the game's scene; with `run`, one frame runs too (its starts: the daily login
+    // grant adds stamina and revive money on a first launch).
+    void launch(bool run = true) {
         initialiseGame();
         h.load(buildGameScene);
-        h.step();
+        if (run) h.step();
     }
 };
 
 TEST_F(ProfileTest, EmptyStoreLoadsDefaultsAndStoresOnlyTheFirstLaunchKeys) {
-    launch();
+    launch(false);  // right after creation, before anything starts
     EXPECT_EQ(Base::loginDays, 1);
     EXPECT_EQ(Base::currentTickets, 3);
     EXPECT_FALSE(prefs().hasKey("currentTickets"));
@@ -208,9 +210,10 @@ TEST_F(ProfileTest, CappedAndUncappedStaminaGrants) {
         EXPECT_EQ(Base::currentSpirit, c.want) << c.start << "+" << c.count;
         EXPECT_EQ(prefs().getInt("currentSpirit"), c.want);
     }
+    const int money = Base::currentReverseMoney;
     Base::AddRiviveMoney(3);
-    Base::AddRiviveMoney(-5);
-    EXPECT_EQ(Base::currentReverseMoney, 3);
+    Base::AddRiviveMoney(-(money + 5));  // more than there is: refused whole
+    EXPECT_EQ(Base::currentReverseMoney, money + 3);
     Base::AddHellTicket(-1);
     EXPECT_EQ(prefs().getInt("currentTickets"), 2);
 }
