@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/autoplay/Autoplay.h"
-#include "app/level_dump.h"
+#include "app/autoplay/level_dump.h"
 #include "app/window_app.h"
 #include "data/CSV.h"
 #include "data/Config.h"
@@ -50,7 +50,7 @@ void usage() {
         "  --seed S             seed of the random generator\n"
         "  --profile PATH       preference store file (default: the user's data folder)\n"
         "  --assets DIR         assets folder\n"
-        "  --dump-level N       print the tower of level number N (1..) and exit\n"
+        "  --dump-level N       print the tower of level N (0 is the first level) and exit\n"
         "  --dump-hell N        print the tower of hell stage N and exit\n"
         "  --screenshot DIR     write menu, run, fail and finish pictures to DIR and exit\n"
         "  --help               this text");

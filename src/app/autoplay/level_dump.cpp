@@ -1,4 +1,4 @@
-#include "app/level_dump.h"
+#include "app/autoplay/level_dump.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +20,7 @@
 
 namespace rf {
 
-int dumpLevel(int n, bool hell) {
-    if (n < 1 && !hell) n = 1;
+int dumpLevel(int n, bool hell, std::FILE* out) {
     if (hell) {
         const int stages = Config::Instance()->helldata()->length;
         if (n < 1 || n > stages) {
@@ -30,7 +29,7 @@ int dumpLevel(int n, bool hell) {
         }
     }
     PlatformLog::setQuiet(true);
-    Prefs::SetInt("currentLevel", hell ? 19 : n - 1);
+    Prefs::SetInt("currentLevel", hell ? 19 : n);
     Prefs::SetInt("currentSpirit", 1);
     Engine engine(std::make_shared<ScriptedInput>());
     engine.scene().setBuilder(buildGameScene);
@@ -47,15 +46,15 @@ int dumpLevel(int n, bool hell) {
 
     Theme* theme = ChangeThemes::m_chooseTheme();
     if (hell) {
-        std::printf("hell stage %d \"%s\": type %d, colour %d\n", n,
+        std::fprintf(out, "hell stage %d \"%s\": type %d, colour %d\n", n,
                     Config::Instance()->helldata()->getString(n, "name").c_str(), Base::gametype, Base::currentColor);
     } else {
-        std::printf("level %d (row %d): type %d, colour %d\n", n, (n - 1) % 300 + 1, Base::gametype,
-                    Base::currentColor);
+        std::fprintf(out, "level %d (shown as %d, row %d): type %d, colour %d\n", n, n + 1, n % 300 + 1,
+                    Base::gametype, Base::currentColor);
     }
-    std::printf("theme: %s (type %d), glass kind %d\n", theme ? theme->gameObject()->name().c_str() : "none",
+    std::fprintf(out, "theme: %s (type %d), glass kind %d\n", theme ? theme->gameObject()->name().c_str() : "none",
                 theme ? static_cast<int>(theme->m_ThemeType) : -1, ball->isGlass);
-    std::printf("%zu entries in platforms\n", base->platforms.size());
+    std::fprintf(out, "%zu entries in platforms\n", base->platforms.size());
     struct Item {
         int layer;
         std::string name;
@@ -68,7 +67,6 @@ int dumpLevel(int n, bool hell) {
         std::map<std::string, int> tags;
         for (Transform* t : layer->transform().children()) {
             GameObject* piece = t->gameObject();
-            if (std::getenv("RF_DUMP_ALL")) std::printf("      child %s tag %s active %d\n", piece->name().c_str(), piece->tag().c_str(), piece->activeSelf());
             if (!piece->activeSelf()) continue;
             if (piece->name().rfind("pickup", 0) == 0 || piece->compareTag("boost") || piece->compareTag("flash") ||
                 piece->compareTag("pumpin")) {
@@ -80,24 +78,24 @@ int dumpLevel(int n, bool hell) {
         std::string pieces;
         for (const auto& [tag, count] : tags) pieces += " " + tag + "=" + std::to_string(count);
         const Vec3 p = layer->transform().position();
-        std::printf("  %3zu  %-16s y %8.1f  yaw %7.1f %s\n", i, layer->name().c_str(), p.y,
+        std::fprintf(out, "  %3zu  %-16s y %8.1f  yaw %7.1f %s\n", i, layer->name().c_str(), p.y,
                     yawOf(layer->transform().rotation()), pieces.c_str());
     }
     if (GameObject* branch = base->mainBranch.get()) {
-        std::printf("column: %zu segments\n", branch->transform().childCount());
+        std::fprintf(out, "column: %zu segments\n", branch->transform().childCount());
         for (Transform* t : branch->transform().children()) {
             auto* clip = t->gameObject()->getComponent<MeshClipFunctions>();
             auto* filter = t->gameObject()->getComponent<MeshFilter>();
-            std::printf("  segment y %7.1f%s\n", t->position().y,
+            std::fprintf(out, "  segment y %7.1f%s\n", t->position().y,
                         clip ? (" clipped, " + std::to_string(filter && filter->sharedMesh ? filter->sharedMesh->triangles.size() / 3 : 0) +
                                 " triangles left")
                                    .c_str()
                              : "");
         }
     }
-    std::printf("pickups: %zu\n", items.size());
+    std::fprintf(out, "pickups: %zu\n", items.size());
     for (const Item& it : items) {
-        std::printf("  layer %3d  %-14s at (%.2f, %.2f, %.2f)\n", it.layer, it.name.c_str(), it.at.x, it.at.y, it.at.z);
+        std::fprintf(out, "  layer %3d  %-14s at (%.2f, %.2f, %.2f)\n", it.layer, it.name.c_str(), it.at.x, it.at.y, it.at.z);
     }
     return 0;
 }
