@@ -1,3 +1,4 @@
+#include "framework/SceneHelpers.h"
 #include "frontend/UI.h"
 
 #include "data/Config.h"
@@ -16,17 +17,6 @@
 namespace rf {
 
 namespace {
-void show(const Handle<GameObject>& h, bool on) {
-    if (GameObject* o = h.get()) o->setActive(on);
-}
-bool shown(const Handle<GameObject>& h) {
-    GameObject* o = h.get();
-    return o && o->activeSelf();
-}
-template <class W>
-void showWidget(const Handle<W>& h, bool on) {
-    if (W* w = h.get()) w->gameObject()->setActive(on);
-}
 bool isOn(const char* key) { return !Prefs::HasKey(key) || Prefs::GetInt(key, 1) == 1; }
 }  // namespace
 

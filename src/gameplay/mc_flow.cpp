@@ -6,6 +6,7 @@
 #include "data/Config.h"
 #include "framework/Debug.h"
 #include "frontend/LanguageLocalizationManager.h"
+#include "framework/SceneHelpers.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/MainCamera.h"
@@ -38,18 +39,8 @@ void mc::resetStatics() {
 }
 
 namespace {
-void show(const Handle<GameObject>& h, bool on) {
-    if (GameObject* o = h.get()) o->setActive(on);
-}
-template <class W>
-void showWidget(const Handle<W>& h, bool on) {
-    if (W* w = h.get()) w->gameObject()->setActive(on);
-}
 void setText(const Handle<Text>& h, const std::string& s) {
     if (Text* t = h.get()) t->text = s;
-}
-void play(const Handle<AudioSource>& h) {
-    if (AudioSource* a = h.get()) a->play();
 }
 // Whole seconds from `from` to now, truncated; held inside int for a start never set (year 1).
 int secondsSince(const DateTime& from) {

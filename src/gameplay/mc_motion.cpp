@@ -2,6 +2,7 @@
 // every contact by the tag of the touched piece, pickups, boost and flash.
 #include "framework/InternalUtil.h"
 #include "framework/PerformanceRecoder.h"
+#include "framework/SceneHelpers.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/MainCamera.h"
@@ -16,16 +17,6 @@
 namespace rf {
 
 namespace {
-void show(const Handle<GameObject>& h, bool on) {
-    if (GameObject* o = h.get()) o->setActive(on);
-}
-bool shown(const Handle<GameObject>& h) {
-    GameObject* o = h.get();
-    return o && o->activeSelf();
-}
-void play(const Handle<AudioSource>& h) {
-    if (AudioSource* a = h.get()) a->play();
-}
 }  // namespace
 
 int mc::ringValue() const { return Base::currentLevel + 1; }

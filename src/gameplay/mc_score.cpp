@@ -7,6 +7,7 @@
 #include "framework/Debug.h"
 #include "frontend/NewAddCoreText.h"
 #include "frontend/NewAddNanGuaReward.h"
+#include "framework/SceneHelpers.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/PicMoveByCruve.h"
@@ -22,9 +23,6 @@
 namespace rf {
 
 namespace {
-void play(const Handle<AudioSource>& h) {
-    if (AudioSource* a = h.get()) a->play();
-}
 GameObject* makePickupBurst(mc& ball, const Vec3& at) {
     GameObject* parent = ball.wEffS.get();
     return ball.gameObject()->scene().instantiate(ball.psPickup, parent ? &parent->transform() : nullptr,

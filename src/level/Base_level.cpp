@@ -7,6 +7,7 @@
 #include "framework/MeshClipFunctions.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
+#include "framework/SceneHelpers.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "level/ChangeThemes.h"
@@ -28,17 +29,6 @@ const Grade kGrades[11] = {{20, 60, 15.0f},  {20, 60, 15.0f},  {60, 80, 15.0f},
                            {90, 260, 18.0f}, {90, 180, 18.0f}, {90, 180, 18.0f},
                            {90, 180, 18.0f}, {90, 180, 18.0f}};
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
 
 int parseIntField(const std::string& field, const std::string& where) {
     if (auto v = csvParseInt(field)) return *v;
@@ -155,7 +145,7 @@ void Base::CreateLevel() {
 
     std::vector<std::string> entries;
     const std::string manual = currentdata->getString(row, "manual");
-    if (!manual.empty()) entries = split(manual, '#');
+    if (!manual.empty()) entries = splitText(manual, '#');
     bool handMade = entries.size() >= 6;
     int budget = 0;
     const int bonus4 = currentLevel > 50 ? std::min(50, (currentLevel - 50) / 5) : 0;
@@ -177,7 +167,7 @@ void Base::CreateLevel() {
     gametype = currentdata->getInt(row, "type");
     currentColor = currentdata->getInt(row, "color");
 
-    std::vector<std::string> boostFields = split(currentdata->getString(row, "boost"), '#');
+    std::vector<std::string> boostFields = splitText(currentdata->getString(row, "boost"), '#');
     if (boostFields.size() < 3) boostFields = {"0", "0", "0"};
     const int extraBoosts = parseIntField(boostFields[2], "boost cell of row " + std::to_string(row));
 
@@ -233,7 +223,7 @@ void Base::CreateLevel() {
         float angle = 0.0f;
         float step = 0.0f;
         for (size_t e = 0; e < entries.size(); ++e) {
-            std::vector<std::string> f = split(entries[e], ':');
+            std::vector<std::string> f = splitText(entries[e], ':');
             const std::string where = "manual entry " + std::to_string(e + 1) + " of row " +
                                       std::to_string(row);
             if (f.size() >= 3) {

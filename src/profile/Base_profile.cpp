@@ -6,6 +6,7 @@
 #include "framework/Debug.h"
 #include "framework/InternalUtil.h"
 #include "frontend/UI.h"
+#include "framework/SceneHelpers.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "level/ChangeThemes.h"
@@ -90,22 +91,8 @@ std::string Base::dateStamp(const DateTime& t) {
            std::to_string(t.second());
 }
 
-namespace {
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
-}  // namespace
-
 bool Base::sameDay(const std::string& stamp, const DateTime& t) {
-    std::vector<std::string> f = split(stamp, '#');
+    std::vector<std::string> f = splitText(stamp, '#');
     if (f.size() < 5) return false;
     return f[0] == std::to_string(t.year()) && f[1] == std::to_string(t.month()) &&
            f[2] == std::to_string(t.day());
@@ -121,7 +108,7 @@ std::string Base::packList(const Packed& values) {
 }
 
 std::optional<Base::Packed> Base::unpackList(const std::string& text) {
-    std::vector<std::string> parts = split(text, ',');
+    std::vector<std::string> parts = splitText(text, ',');
     if (parts.size() != kPackedCount) return std::nullopt;
     Packed out{};
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -194,7 +181,7 @@ void Base::GetBaseData() {
         Prefs::SetInt("loginDays", 1);
         firstTime = dateStamp(now);
         Prefs::SetString("firstTime", firstTime);
-    } else if (split(lastTime, '#').size() >= 5 && !sameDay(lastTime, now)) {
+    } else if (splitText(lastTime, '#').size() >= 5 && !sameDay(lastTime, now)) {
         loginDays += 1;
         Prefs::SetInt("loginDays", loginDays);
     }
