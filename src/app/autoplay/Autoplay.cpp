@@ -175,6 +175,8 @@ void Autoplay::steer(mc& ball, Base& base) {
         }
         return false;
     };
+    bool hasDeadly = false;
+    for (const Arc& arc : cachedArcs_) hasDeadly = hasDeadly || arc.kind == Arc::Deadly;
     // The best landing angle: through a gap if there is one, else on safe ground, else the
     // finish; the one needing the smallest turn.
     float target = ballAngle;
@@ -183,8 +185,12 @@ void Autoplay::steer(mc& ball, Base& base) {
         const float a = static_cast<float>(step);
         float cost;
         if (suicidal) {
-            if (!covered(a, Arc::Deadly)) continue;
-            cost = 0;
+            // Onto a deadly piece when this ring has one; else down through a gap to the next,
+            // but not so many in a row that the ball charges and would smash what it meets.
+            if (covered(a, Arc::Deadly)) cost = 0;
+            else if (!solid(a)) cost = hasDeadly ? 1e6f : (ball.isWarm() ? 300 : 100);
+            else if (covered(a, Arc::Safe)) cost = 200;
+            else continue;
         } else if (!solid(a)) {
             cost = 0;
         } else if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish))) {
