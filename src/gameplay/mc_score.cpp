@@ -44,12 +44,15 @@ void mc::passLayer() {
         p->pitch = 1.0f + 0.2f * static_cast<float>(scoreInRow) / static_cast<float>(rv);
         p->play();
     }
+    // Whether the last contact was on this layer is read before the break starts: the break
+    // moves the layer's pieces to the holder at once, and would hide the contact.
+    GameObject* piece = currentPlatform.get();
+    const bool bouncedHere = piece && piece->transform().parent() == &current->transform();
     startRoutine(destroyLayerRoutine(current, false));
     if (UI* ui = UI::Instance()) ui->Play();
     if (GameObject* b = bestUI.get()) b->setActive(false);
 
-    GameObject* piece = currentPlatform.get();
-    if (piece && piece->transform().parent() == &current->transform()) {
+    if (bouncedHere) {
         makePickupBurst(*this, piece->transform().position());
         currentPlayformId += 1;
         scoreInRow = rv;
