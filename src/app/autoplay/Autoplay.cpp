@@ -177,12 +177,15 @@ void Autoplay::steer(mc& ball, Base& base) {
     };
     // The best landing angle: through a gap if there is one, else on safe ground, else the
     // finish; the one needing the smallest turn.
+    // A bot out to die drops through layers without deadly pieces until it meets one.
+    const bool seekDeath = suicidal && std::any_of(cachedArcs_.begin(), cachedArcs_.end(),
+                                                   [](const Arc& arc) { return arc.kind == Arc::Deadly; });
     float target = ballAngle;
     float bestCost = 1e9f;
     for (int step = 0; step < 360; step += 2) {
         const float a = static_cast<float>(step);
         float cost;
-        if (suicidal) {
+        if (seekDeath) {
             if (!covered(a, Arc::Deadly)) continue;
             cost = 0;
         } else if (!solid(a)) {
