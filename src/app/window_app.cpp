@@ -95,16 +95,16 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
     // A run: the bot taps play and steers; the picture is taken a moment into the fall.
     runUntil([] { return mc::stat == mc::PLAYING; }, 600, true);
     for (int i = 0; i < 75; ++i) frame(true, i == 74 ? "run.png" : "");
-    // That run played to a death on purpose, and its fail panel once restart shows.
+    // That run, steered into a deadly piece, and its fail panel once the restart control shows.
     mc* ball = mc::Instance();
     bot.suicidal = true;
-    runUntil([&] { return (ball = mc::Instance()) && shown(ball->restartMenu); }, 60 * 60, true);
-    for (int i = 0; i < 90; ++i) frame(false, i == 89 ? "fail.png" : "");
-    // Restart, play the level through, and show its finish panel.
+    runUntil([&] { return (ball = mc::Instance()) && shown(ball->restartBTN); }, 60 * 60, true);
+    for (int i = 0; i < 30; ++i) frame(false, i == 29 ? "fail.png" : "");
+    // Restart, play the level through and show its finish panel. The first level is the one
+    // a new player meets, and it is short, so this stays quick.
     bot.suicidal = false;
     bot.holdPanels = false;
-    runUntil([] { return mc::stat == mc::WAITTING; }, 600, true);
-    runUntil([] { return mc::stat == mc::PLAYING; }, 1200, true);
+    runUntil([] { return mc::stat == mc::PLAYING; }, 60 * 20, true);
     bot.holdPanels = true;
     runUntil([&] { return (ball = mc::Instance()) && shown(ball->finishMenu); }, 60 * 60, true);
     for (int i = 0; i < 100; ++i) frame(false, i == 99 ? "finish.png" : "");

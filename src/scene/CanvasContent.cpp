@@ -48,8 +48,9 @@ Template popupTemplate(const std::string& name, bool withImage) {
             t->raycastTarget = false;
         }
         auto* anim = o->addComponent<Animation>();
-        anim->clips["rise"] = {"rise", 0.9f, false, [withImage](GameObject& g, float t) {
-            if (auto* r = g.getComponent<RectTransform>()) r->anchoredPosition = {0, 40 + 160 * t};
+        // Quick and tall, so pop-ups from gaps passed a quarter second apart do not overlap.
+        anim->clips["rise"] = {"rise", 0.7f, false, [withImage](GameObject& g, float t) {
+            if (auto* r = g.getComponent<RectTransform>()) r->anchoredPosition = {0, 40 + 300 * t};
             const float a = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
             if (withImage) {
                 if (auto* i = g.getComponent<Image>()) i->color.a = a;
@@ -131,12 +132,13 @@ UI* buildCanvas(Scene& s, mc& ball, Base& base) {
     auto* starter = mainstart->addComponent<startGameWithAnimation>();
     {
         auto* anim = mainstart->addComponent<Animation>();
-        // The camera tilts from the menu's view down to the play view.
+        // The camera tilts from the menu's view down to the play view: at 22 degrees the ball
+        // rests in the upper third with the next three rings below it.
         anim->clips["MainCameraTap"] = {"MainCameraTap", 0.45f, false, [](GameObject&, float t) {
             if (Scene* sc = Scene::current()) {
                 if (GameObject* cam = sc->find("Main Camera")) {
                     const float e = 1.0f - (1.0f - t) * (1.0f - t);
-                    cam->transform().setLocalRotation(euler(12.0f + 8.0f * e, 0, 0));
+                    cam->transform().setLocalRotation(euler(12.0f + 10.0f * e, 0, 0));
                 }
             }
         }};

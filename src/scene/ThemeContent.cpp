@@ -80,7 +80,7 @@ const std::array<std::optional<ThemeLook>, ChangeThemes::kThemeCount>& levelThem
     static const std::array<std::optional<ThemeLook>, ChangeThemes::kThemeCount> looks = {{
         ThemeLook{"classic", T::Defualt, kNone, kNone, kNone, kNone, {0.6f, 0.6f, 0.65f, 1}, kOwnLight,
                   0xFFFFFF, 40, 5, Effect::Motes},
-        ThemeLook{"glass", T::Boli, 0x9FE7FF, 0xE0144C, kNone, 0xCFF6FF, {0.6f, 0.6f, 0.65f, 1},
+        ThemeLook{"glass", T::Boli, 0x9FE7FF, 0xE0144C, kNone, 0x3F8FD2, {0.6f, 0.6f, 0.65f, 1},
                   {0.7f, 0.75f, 0.8f, 1}, 0xDFF8FF, 60, 7, Effect::Bubbles},
         ThemeLook{"frost", T::Boli, kNone, kNone, kNone, 0xE8F4FF, {0.65f, 0.7f, 0.78f, 1}, kOwnLight,
                   0xFFFFFF, 120, 3, Effect::Snow},
