@@ -1,5 +1,6 @@
 // Layer passing, smashing and breaking, the score, the depth counter, the pumpkin roll, the
 // flying reward icon and the scene effects.
+#include <algorithm>
 #include <cmath>
 
 #include "data/CSV.h"
@@ -82,6 +83,10 @@ void mc::ForceDestroy(GameObject* /*platform*/, bool isBounce) {
     if (!base || currentPlayformId < 0 || currentPlayformId >= n) return;
     GameObject* current = base->platforms[static_cast<size_t>(currentPlayformId)].get();
     if (!current) return;
+    // The break below may collect a boost lying on this layer, whose first cycle smashes on at
+    // once; moving past this layer (not one more than wherever that left the index) keeps every
+    // layer the ball can meet a layer that was broken or is still current.
+    const int broken = currentPlayformId;
     Base::forceCount += 1;
     if (ParticleSystem* ps = extraSplash.get()) ps->play();
     score += scoreInRow;
@@ -108,7 +113,7 @@ void mc::ForceDestroy(GameObject* /*platform*/, bool isBounce) {
         p->pitch = 1.0f + 0.2f * static_cast<float>(scoreInRow) / static_cast<float>(ringValue());
         p->play();
     }
-    currentPlayformId += 1;
+    currentPlayformId = std::max(currentPlayformId, broken + 1);
     if (currentPlayformId >= n) currentPlayformId = n - 1;
 }
 

@@ -44,7 +44,10 @@ void buildGameScene(Scene& s) {
     GameObject* cameraObj = s.createObject("Main Camera");
     cameraObj->setTag("MainCamera");
     cameraObj->transform().setLocalPosition({0, kBallStart.y + 8.0f, -50});
-    cameraObj->transform().setLocalRotation(euler(12, 0, 0));
+    // The menu looks at the tower from nearly level; play tilts down 22 degrees (the start
+    // animation swings between them). A run that starts at once after a won level skips the
+    // animation, so it starts at the play tilt.
+    cameraObj->transform().setLocalRotation(euler(mc::go2Next ? 22.0f : 12.0f, 0, 0));
     auto* camera = cameraObj->addComponent<Camera>();
     camera->fieldOfView = 60;
     auto* follow = cameraObj->addComponent<MainCamera>();

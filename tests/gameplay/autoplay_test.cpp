@@ -51,7 +51,7 @@ std::vector<std::string> playLines(int levels, uint64_t seed) {
 // smash starts a second boost (the forced break collects the boost holder of each smashed
 // layer), the cycles advance currentPlayformId to the finish while the ball still bounces on
 // the broken layers' height, and the run never ends.
-TEST(Autoplay, DISABLED_BotClearsThirtyLevels) {
+TEST(Autoplay, BotClearsThirtyLevels) {
     const std::vector<std::string> first = playLines(30, 7);
     ASSERT_EQ(first.size(), 30u) << ::testing::PrintToString(first);
     for (size_t i = 0; i < first.size(); ++i) {

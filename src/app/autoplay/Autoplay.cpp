@@ -33,7 +33,7 @@ bool inArc(const Arc& arc, float a) {
 
 constexpr float kBallRadius = 0.8f;   // world units
 constexpr float kRingRadius = 4.0f;   // where the ball stands
-constexpr float kMargin = 6.0f;       // degrees kept clear beside the ball's footprint
+constexpr float kMargin = 2.0f;       // degrees kept clear beside the ball's footprint
 
 }  // namespace
 
