@@ -187,7 +187,13 @@ void Autoplay::steer(mc& ball, Base& base) {
         if (suicidal) {
             // Onto a deadly piece when this ring has one; else down through a gap to the next,
             // but not so many in a row that the ball charges and would smash what it meets.
-            if (covered(a, Arc::Deadly)) cost = 0;
+            // The whole footprint on the deadly piece: its edge alone may miss it.
+            bool onDeadly = false;
+            for (const Arc& arc : cachedArcs_) {
+                if (arc.kind == Arc::Deadly && inArc(arc, a - halfFoot * 0.5f) && inArc(arc, a + halfFoot * 0.5f))
+                    onDeadly = true;
+            }
+            if (onDeadly) cost = 0;
             else if (!solid(a)) cost = hasDeadly ? 1e6f : (ball.isWarm() ? 300 : 100);
             else if (covered(a, Arc::Safe)) cost = 200;
             else continue;
