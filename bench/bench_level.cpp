@@ -17,7 +17,12 @@ void BM_CreateLevel(benchmark::State& state) {
         base->deletePlatforms();
         base->CreateLevel();
         state.PauseTiming();
-        game.engine->step();  // lets the scene drop what the last build destroyed
+        // A run builds once per scene load; here the column of the last build goes too, and a
+        // frame lets the scene drop what was destroyed.
+        if (rf::GameObject* branch = base->mainBranch.get()) {
+            for (rf::Transform* t : branch->transform().children()) game.engine->scene().destroy(t->gameObject());
+        }
+        game.engine->step();
         state.ResumeTiming();
     }
     state.counters["layers"] = static_cast<double>(base->platforms.size());
