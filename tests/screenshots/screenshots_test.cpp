@@ -105,11 +105,15 @@ protected:
         // Mesa's and fontconfig's own allocations stay alive to exit; they are not the game's leaks.
         const std::string common = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
         const std::string args = " --screenshot '" + dir_ + "' >>'" + log + "' 2>&1";
-        int rc = std::system((common + "SDL_VIDEODRIVER=offscreen '" + game + "'" + args).c_str());
-        how_ = "SDL_VIDEODRIVER=offscreen";
-        if (rc != 0 && haveProgram("xvfb-run")) {
+        // A real X server first (as a player's desktop), EGL offscreen when Xvfb is missing.
+        int rc = -1;
+        if (haveProgram("xvfb-run")) {
             rc = std::system((common + "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER '" + game + "'" + args).c_str());
             how_ = "xvfb-run";
+        }
+        if (rc != 0) {
+            rc = std::system((common + "SDL_VIDEODRIVER=offscreen '" + game + "'" + args).c_str());
+            how_ = "SDL_VIDEODRIVER=offscreen";
         }
         ran_ = rc == 0;
         for (const char* name : {"menu", "run", "fail", "finish"}) {
