@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/log.h"
+#include "platform/utf8.h"
 
 namespace rf {
 namespace {
@@ -46,23 +47,6 @@ std::optional<size_t> firstInvalidUtf8(std::string_view s) {
     return std::nullopt;
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // UTF-16 code units (after the byte-order mark) to UTF-8; `error` tells what was wrong.
 std::optional<std::string> utf16ToUtf8(std::string_view s, bool bigEndian, std::string& error) {

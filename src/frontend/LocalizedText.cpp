@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 
 namespace rf {
 namespace {
@@ -39,19 +40,6 @@ char32_t upperOf(char32_t c) {
     return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        // Every capital above is below U+0800; longer sequences are copied, never re-encoded.
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 }  // namespace
 
