@@ -2,6 +2,7 @@
 // when the advert box closes.
 #include "data/Config.h"
 #include "framework/Debug.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -29,7 +30,7 @@ void UI::OpenNOADBox(int type, int param) {
         ads.showInterstitial(nullptr);
     }
     Debug::Log("[UI] advert requested, type " + std::to_string(type) + (Base::isNoAds ? " (NOADS)" : ""));
-    if (Text* t = _textLoadingAds.get()) t->text = "Loading Ads, please wait ...";
+    if (Text* t = _textLoadingAds.get()) t->text = playerText("LOADING_ADS");
     if (Image* i = _imageLoadingAds.get()) i->fillAmount = 1.0f;
     if (type == 0 && Base::isNoAds) {
         ADRESULT = 0;

@@ -4,6 +4,7 @@
 #include "data/Config.h"
 #include "framework/InternalUtil.h"
 #include "framework/PerformanceRecoder.h"
+#include "frontend/PlayerText.h"
 #include "frontend/ShopShowControll.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -51,6 +52,16 @@ void UI::start() {
 
 void UI::update() {
     PerformanceSection timing("UI");
+    for (AppEvent e : AppEvents::take()) {
+        switch (e) {
+            case AppEvent::Back: Back(); break;
+            case AppEvent::PauseKey: paused_ ? ResumeGame() : PauseGame(); break;
+            case AppEvent::FocusLost: PauseGame(); break;
+        }
+    }
+    // The window's own focus pause gives the old time scale back when focus returns; a paused
+    // run stays frozen until the player resumes it.
+    if (paused_) Time::timeScale = 0;
     mc* ball = mc::Instance();
     Base* base = Base::Instance();
     if (ball && base) {
@@ -150,8 +161,15 @@ void UI::ShopClicked() {
 }
 
 void UI::ShowGC() {
-    Services::gameService().showLeaderboard();
-    playClick();
+    // Without a signed-in game service (a desktop, no network) the board kept in the profile
+    // shows instead, so the control always does something.
+    GameService& service = Services::gameService();
+    if (service.isSignedIn()) {
+        service.showLeaderboard();
+        playClick();
+    } else {
+        OpenLeaderboardBox();
+    }
 }
 
 void UI::openad(const std::string& link) { Services::browser().open(link); }
@@ -164,10 +182,10 @@ void UI::MessageBox(const std::string& text, const std::string& title, Click cal
     showWidget(messageYes, false);
     showWidget(messageNo, false);
     show(messageClose, true);
-    if (Text* t = messageText.get()) t->text = text;
+    if (Text* t = messageText.get()) t->text = shownText(text);
     if (!title.empty()) {
         if (Text* t = messageTitle.get()) {
-            t->text = title;
+            t->text = shownText(title);
             t->gameObject()->setActive(true);
         }
     }
@@ -181,7 +199,7 @@ void UI::MessageBoxYes_No(const std::string& text, const std::string& title, Cli
     messageboxType = 1;
     show(messageBG, false);
     show(messageClose, false);
-    if (Text* t = messageText.get()) t->text = text;
+    if (Text* t = messageText.get()) t->text = shownText(text);
     if (Image* icon = messageICON.get()) {
         icon->gameObject()->setActive(iconid >= 0);
         if (iconid >= 0) {
@@ -196,14 +214,14 @@ void UI::MessageBoxYes_No(const std::string& text, const std::string& title, Cli
         if (cb) b->addListener(std::move(cb));
         b->gameObject()->setActive(true);
         if (Transform* c = b->transform().child(0)) {
-            if (auto* t = c->gameObject()->getComponent<Text>()) t->text = label;
+            if (auto* t = c->gameObject()->getComponent<Text>()) t->text = playerText(label);
         }
     };
-    bind(messageYes, std::move(yesCallback), "Yes");
-    bind(messageNo, std::move(noCallback), "No");
+    bind(messageYes, std::move(yesCallback), "YES");
+    bind(messageNo, std::move(noCallback), "NO");
     if (!title.empty()) {
         if (Text* t = messageTitle.get()) {
-            t->text = title;
+            t->text = shownText(title);
             t->gameObject()->setActive(true);
         }
     }
@@ -225,7 +243,7 @@ void UI::updateDataSpirit() {
     if (Text* t = spiritCount.get()) {
         t->text = std::to_string(Base::currentSpirit);
         if (Base::currentSpirit >= Config::var(Config::SpiritMax)) {
-            if (Text* r = spiritRemainTime.get()) r->text = "MAX";
+            if (Text* r = spiritRemainTime.get()) r->text = playerText("MAX");
         }
         if (!t->gameObject()->activeSelf()) t->gameObject()->setActive(true);
     }
@@ -299,7 +317,7 @@ void UI::CloseSkinBox() {
 }
 
 void UI::OpenGiftBox(int /*type*/) {
-    if (Text* t = shopTitle.get()) t->text = "SHOP";
+    if (Text* t = shopTitle.get()) t->text = playerText("SHOP");
     OpenSecondBox();
     playClick();
 }
@@ -334,7 +352,7 @@ void UI::showSkin(int skinid, int now, int need, const std::string& text) {
     mc::statbak = mc::stat;
     mc::stat = mc::ADING;
     if (Text* t = SKINSSHOWTRATEEXT.get()) t->text = std::to_string(now) + "/" + std::to_string(need);
-    if (Text* t = SKINSSHOWTEXT.get()) t->text = text;
+    if (Text* t = SKINSSHOWTEXT.get()) t->text = shownText(text);
     if (Image* bar = SKINSSHOWTBARIMG.get()) bar->fillAmount = need != 0 ? static_cast<float>(now) / static_cast<float>(need) : 0.0f;
     show(SKINSSHOWTBAR, !(now == 0 && need == 0));
     for (size_t i = 0; i < SKINSLIST.size(); ++i) show(SKINSLIST[i], static_cast<int>(i) == skinid);

@@ -163,6 +163,34 @@ public:
     void closeNoads() {}
     int rateUsRequests = 0;  // how often the run flow asked for the rate prompt
 
+    // ---- pause, leaving, local boards (frontend/UI_pause.cpp) ----------------------------
+    Handle<GameObject> pauseBox;        // the pause card
+    Handle<GameObject> leaderboardBox;  // the local leaderboard card
+    Handle<GameObject> privacyBox;      // the privacy card
+    Handle<GameObject> pauseSoundOff, pauseVibrateOff;  // "off" markers of the pause card's toggles
+    bool isPaused() const { return paused_; }
+    // Freezes a run in play (the ball, the tower, the clocks) and shows the pause card.
+    void PauseGame();
+    void ResumeGame();
+    // From the pause card: a new try of the level (as the fail panel's restart), or back to the
+    // menu after a Yes/No question.
+    void RestartFromPause();
+    void AskQuitRun();
+    // Escape / Back on the menu: asks, then quits the game.
+    void AskQuitGame();
+    // The back key: closes the topmost box, else pauses a run, else asks to quit on the menu.
+    void Back();
+    void OpenLeaderboardBox();
+    void CloseLeaderboardBox();
+    void OpenPrivacyBox();
+    void ClosePrivacyBox();
+    // Asks, then deletes everything the game stored and starts again from a fresh profile.
+    void AskDeleteData();
+    void DeleteAllData();
+    // Set by a wipe; the next canvas tells the player the data is gone (it outlives the reload).
+    static inline bool dataJustDeleted = false;
+    void refreshPauseToggles();
+
     // ---- adverts (ads/UI_ads.cpp) ------------------------------------------------------
     void OpenNOADBox(int type, int param);
     void CloseNOADBox();
@@ -172,6 +200,9 @@ public:
 
 private:
     void playClick();
+    bool paused_ = false;
+    int pausedFrom_ = 0;  // the run state (mc::userstat) parked while paused
+    float pausedTimeScale_ = 1.0f;
 };
 
 }  // namespace rf

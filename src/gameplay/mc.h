@@ -49,6 +49,7 @@ public:
     // ---- run flow -----------------------------------------------------------------------
     bool isActive = true;
     bool isGameStarted = false;
+    int hellRecordAtStart = -1;  // the stage record before this hell run raised it; -1 not yet read
     Handle<GameObject> restartMenu;
     Handle<GameObject> restartBTN;
     float restartBTNTime = 1.0f;

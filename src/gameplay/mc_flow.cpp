@@ -6,7 +6,9 @@
 #include "data/Config.h"
 #include "framework/Debug.h"
 #include "frontend/LanguageLocalizationManager.h"
+#include "frontend/LocalBoard.h"
 #include "framework/SceneHelpers.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/MainCamera.h"
@@ -65,7 +67,8 @@ void mc::start() {
     currentObjectLevel = Prefs::GetInt("currentObjectLevel", 0);
     UpdateObjects();
     currentPlatform.reset();
-    setText(best, "BEST_SCORE " + std::to_string(Prefs::GetInt("bestScore", 0)));
+    setText(best, playerText("BEST_SCORE") + " " + std::to_string(Prefs::GetInt("bestScore", 0)));
+    hellRecordAtStart = -1;
     setText(levelFrom, std::to_string(Base::currentLevel + 1));
     setText(levelTo, std::to_string(Base::currentLevel + 2));
     SocialAuthenticate();
@@ -116,20 +119,24 @@ void mc::Fail() {
     int bestSoFar = Prefs::GetInt("bestScore", 0);
     if (Base::GameMode == 0) {
         if (bestSoFar < score) {
-            setText(newRecord, "NEW RECORD\n" + std::to_string(score));
+            setText(newRecord, playerText("NEW_RECORD") + "\n" + std::to_string(score));
             showWidget(newRecord, true);
             Prefs::SetInt("bestScore", score);
         }
         setText(nowScore, std::to_string(score));
         setText(bestScore, std::to_string(bestSoFar));
+        LocalBoard::record(score);
         if (ui) ui->ShowRevive(progress * 100.0f);
     } else {
         int p = n > 1 ? currentPlayformId * 100 / (n - 1) : 0;
         if (p < 0) p = 1;
         if (p > 99) p = 100;
+        // The record is raised while the ball falls, so the run is measured against the record
+        // it started from; compared with the live one it could never be beaten.
         bestSoFar = Base::getHellData(Base::GameMode);
-        if (bestSoFar < p) {
-            setText(newRecord, "NEW_RECORD\n" + std::to_string(p));
+        const int before = hellRecordAtStart >= 0 ? hellRecordAtStart : bestSoFar;
+        if (before < p) {
+            setText(newRecord, playerText("HELL_NEW_RECORD_XXX", std::to_string(p)));
             showWidget(newRecord, true);
             Base::setHellData(Base::GameMode, p);
             bestSoFar = p;
@@ -259,18 +266,18 @@ Routine mc::NextLevel() {
     startTime = Clock::localNow();
     _durTime = 0;
     if (secs < 0) secs = 0;
-    setText(finishTimeText, std::to_string(secs));
+    setText(finishTimeText, playerText("TIME_XXX", std::to_string(secs)));
     showWidget(finishSkinIcon, false);
     showWidget(finishSkinText, false);
     show(finishSkinBar, false);
     UI* ui = UI::Instance();
     if (Base::GameMode != 0) {
         Base::setHellData(Base::GameMode, 100);
-        setText(finishLevelText, "THIS STAGE PASSED");
+        setText(finishLevelText, playerText("STAGE_PASSED"));
         show(finishMenu, true);
     } else {
         const int give = Config::var(Config::FinishGiveSpirit);
-        setText(finishLevelText, "Level " + std::to_string(Base::currentLevel) + " passed");
+        setText(finishLevelText, playerText("LEVEL_PASSED", std::to_string(Base::currentLevel)));
         setText(finishSpiritText, "+" + std::to_string(give));
         const CSV* skins = Config::Instance()->skindata();
         for (int row = 1; row < skins->getCount(); ++row) {
@@ -283,15 +290,14 @@ Routine mc::NextLevel() {
             std::string text;
             float fill = 0;
             if (level > 0 && Base::currentLevel < level) {
-                text = std::to_string(level - Base::currentLevel);
+                text = playerText("NEXT_SKIN_LEVELS", std::to_string(level - Base::currentLevel));
                 fill = static_cast<float>(Base::currentLevel) / static_cast<float>(level);
             } else if (material > 0 && Base::skinMaterial[static_cast<size_t>(id)] < material) {
                 const int owned = Base::skinMaterial[static_cast<size_t>(id)];
-                text = std::to_string(material - owned) + "Materials Left";
+                text = playerText("MATERIALS_LEFT", std::to_string(material - owned));
                 fill = static_cast<float>(owned) / static_cast<float>(material);
             } else if (cash > 0) {
-                LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
-                text = loc ? loc->GetString("SKIN_IN_SHOP") : "Get it in the shop";
+                text = playerText("SKIN_IN_SHOP");
                 fill = 1.0f;
             } else {
                 continue;

@@ -3,6 +3,7 @@
 #include "framework/InternalUtil.h"
 #include "framework/PerformanceRecoder.h"
 #include "framework/SceneHelpers.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/MainCamera.h"
@@ -42,11 +43,12 @@ void mc::update() {
         if (UI* ui = UI::Instance()) {
             if (Text* t = ui->HELLCURRENTTEXT.get()) t->text = std::to_string(currentPlayformId);
             if (Text* t = ui->HELLREMAINTEXT.get())
-                t->text = "REMAIN: " + std::to_string(n - 1 - currentPlayformId);
+                t->text = playerText("REMAIN_XXX", std::to_string(n - 1 - currentPlayformId));
         }
         if (currentPlayformId >= 1 && n >= 2) {
             int p = currentPlayformId * 100 / (n - 1);
             if (p >= 100) p = 100;
+            if (hellRecordAtStart < 0) hellRecordAtStart = Base::getHellData(Base::GameMode);
             if (p > Base::getHellData(Base::GameMode)) Base::setHellData(Base::GameMode, p);
         }
     }

@@ -5,6 +5,7 @@
 #include "data/CSV.h"
 #include "data/Config.h"
 #include "frontend/LanguageLocalizationManager.h"
+#include "frontend/PlayerText.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
@@ -21,8 +22,7 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
     mc* ball = mc::Instance();
     if (GameMode >= 1) {
         if (Base::currentTickets < 1) {
-            LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
-            if (ui) ui->MessageBox(loc ? loc->GetString("NOTICKET") : "NOTICKET", "", nullptr);
+            if (ui) ui->MessageBox(playerText("NOTICKET"), "", nullptr);
             return;
         }
         mc::setPrefs("currentTickets", Base::currentTickets - 1);
@@ -30,7 +30,7 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
         GameMode = std::min(GameMode, hell->getCount() - 1);
         if (ui) {
             if (Text* stage = ui->stageText.get()) {
-                stage->text = hell->getString(GameMode, "name");
+                stage->text = shownText(hell->getString(GameMode, "name"));
                 stage->gameObject()->setActive(true);
             }
         }

@@ -5,6 +5,7 @@
 #include "data/Config.h"
 #include "framework/Debug.h"
 #include "framework/MeshClipFunctions.h"
+#include "frontend/PlayerText.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
 #include "framework/SceneHelpers.h"
@@ -137,7 +138,7 @@ void Base::CreateLevel() {
         row = GameMode;
         if (ui) {
             if (Text* stage = ui->stageText.get()) {
-                stage->text = currentdata->getString(row, "name");
+                stage->text = shownText(currentdata->getString(row, "name"));
                 stage->gameObject()->setActive(true);
             }
         }

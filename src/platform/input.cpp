@@ -12,9 +12,26 @@ Vec2 Input::position_{0};
 int Input::touchCount_ = 0;
 int Screen::width = 540;
 int Screen::height = 960;
+ScreenInsets Screen::safeInsets;
+std::vector<AppEvent> AppEvents::pending_;
+bool AppEvents::quit_ = false;
 
 RF_STATIC_RESET(Input::resetStatics)
 RF_STATIC_RESET(Screen::resetStatics)
+RF_STATIC_RESET(AppEvents::resetStatics)
+
+void AppEvents::post(AppEvent e) { pending_.push_back(e); }
+
+std::vector<AppEvent> AppEvents::take() {
+    std::vector<AppEvent> out;
+    out.swap(pending_);
+    return out;
+}
+
+void AppEvents::resetStatics() {
+    pending_.clear();
+    quit_ = false;
+}
 
 void Input::beginFrame(const PointerSample& s) {
     bool was = down_;
@@ -41,6 +58,7 @@ void Input::resetStatics() {
 void Screen::resetStatics() {
     width = 540;
     height = 960;
+    safeInsets = {};
 }
 
 PointerSample ScriptedInput::sample() {

@@ -45,11 +45,36 @@ private:
     static int touchCount_;
 };
 
+// Screen pixels kept clear of notches, rounded corners and system bars, per edge.
+struct ScreenInsets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 class Screen {
 public:
     static int width;   // pixels
     static int height;  // pixels
+    static ScreenInsets safeInsets;  // set by the platform where it knows them; zero on a desktop
     static void resetStatics();
+};
+
+// What the app shell reports beside the pointer: the back key (Escape, a phone's Back), the
+// pause key and the window losing focus. The game takes them once per frame; the shell quits
+// only when the game asks.
+enum class AppEvent { Back, PauseKey, FocusLost };
+
+class AppEvents {
+public:
+    static void post(AppEvent e);
+    // The events since the last call, oldest first.
+    static std::vector<AppEvent> take();
+    static void requestQuit() { quit_ = true; }
+    static bool quitRequested() { return quit_; }
+    static void resetStatics();
+
+private:
+    static std::vector<AppEvent> pending_;
+    static bool quit_;
 };
 
 // Where pointer samples come from.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,16 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
     uint64_t version = 0;       // raised when the pixels change, so back ends re-upload
+    // Pixels made on first use: a back end that draws calls ensurePixels(), so textures painted
+    // in code cost nothing where nothing is drawn (tests, headless runs).
+    std::function<void(Texture&)> generate;
+    void ensurePixels() {
+        if (generate) {
+            auto g = std::move(generate);
+            generate = nullptr;
+            g(*this);
+        }
+    }
 };
 using TextureRef = std::shared_ptr<Texture>;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/input.h"
 
 namespace rf {
 namespace {
@@ -20,12 +21,13 @@ Rect RectTransform::rect() const {
         if (auto* prt = p->gameObject()->getComponent<RectTransform>()) {
             parent = prt->rect();
         } else if (auto* scaler = p->gameObject()->getComponent<CanvasScaler>()) {
-            parent = {0, 0, scaler->referenceResolution.x, scaler->referenceResolution.y};
+            const Vec2 size = scaler->layoutSize(Screen::width, Screen::height);
+            parent = {0, 0, size.x, size.y};
         }
     }
-    if (gameObject()->getComponent<CanvasScaler>()) {
-        auto* scaler = gameObject()->getComponent<CanvasScaler>();
-        return {0, 0, scaler->referenceResolution.x, scaler->referenceResolution.y};
+    if (auto* scaler = gameObject()->getComponent<CanvasScaler>()) {
+        const Vec2 size = scaler->layoutSize(Screen::width, Screen::height);
+        return {0, 0, size.x, size.y};
     }
     float ax0 = parent.x + parent.width * anchorMin.x;
     float ay0 = parent.y + parent.height * anchorMin.y;
@@ -42,10 +44,18 @@ Rect RectTransform::rect() const {
 float CanvasScaler::scaleFactor(int screenWidth, int screenHeight) const {
     float sw = static_cast<float>(screenWidth) / referenceResolution.x;
     float sh = static_cast<float>(screenHeight) / referenceResolution.y;
+    if (expand) return std::max(std::min(sw, sh), 1e-6f);
     // Logarithmic blend between matching width and matching height.
     float lw = std::log2(std::max(sw, 1e-6f));
     float lh = std::log2(std::max(sh, 1e-6f));
     return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+}
+
+Vec2 CanvasScaler::layoutSize(int screenWidth, int screenHeight) const {
+    if (!expand || screenWidth <= 0 || screenHeight <= 0) return referenceResolution;
+    const float scale = scaleFactor(screenWidth, screenHeight);
+    return {std::max(referenceResolution.x, static_cast<float>(screenWidth) / scale),
+            std::max(referenceResolution.y, static_cast<float>(screenHeight) / scale)};
 }
 
 void Button::click() {

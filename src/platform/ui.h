@@ -38,8 +38,15 @@ class CanvasScaler : public Component {
 public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;  // 0 = match width, 1 = match height
+    // Fit any window shape: the reference rectangle fits inside the screen whole (scale by the
+    // smaller ratio) and the canvas grows along the other axis, so widgets anchored to an edge
+    // stay on that edge. matchWidthOrHeight is then not used.
+    bool expand = false;
     // Pixels per reference pixel on a screen of the given size.
     float scaleFactor(int screenWidth, int screenHeight) const;
+    // The rectangle the canvas lays its children out in, in reference pixels: the reference
+    // resolution, or with `expand` the whole screen measured in reference pixels.
+    Vec2 layoutSize(int screenWidth, int screenHeight) const;
 };
 
 class Canvas : public Component {

@@ -30,7 +30,7 @@ CanvasPlacement placeCanvas(const Canvas& canvas, int screenWidth, int screenHei
     }
     p.scale = scaler->scaleFactor(screenWidth, screenHeight);
     if (!(p.scale > 0.0f)) p.scale = 1.0f;
-    p.size = scaler->referenceResolution;
+    p.size = scaler->layoutSize(screenWidth, screenHeight);
     p.origin = (screen - p.size * p.scale) * 0.5f;
     return p;
 }

@@ -5,6 +5,7 @@
 #include "data/Config.h"
 #include "framework/Debug.h"
 #include "framework/InternalUtil.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "framework/SceneHelpers.h"
 #include "gameplay/Base.h"
@@ -218,7 +219,7 @@ void Base::GetBaseData() {
     if (gametype == 1) {
         if (UI* ui = UI::Instance()) {
             if (Text* stage = ui->stageText.get()) {
-                stage->text = "CHALLENGE";
+                stage->text = playerText("CHALLENGE");
                 stage->gameObject()->setActive(true);
             }
         }

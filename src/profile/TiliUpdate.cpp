@@ -7,6 +7,7 @@
 
 #include "data/Config.h"
 #include "framework/Debug.h"
+#include "frontend/PlayerText.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "platform/game_object.h"
@@ -64,7 +65,7 @@ void TiliUpdate::update() {
     if (Base::currentSpirit <= 1) Base::currentSpirit = Prefs::GetInt("currentSpirit", 0);
 
     if (Base::currentSpirit >= max) {
-        showText(timeText, "MAX");
+        showText(timeText, playerText("MAX"));
         Prefs::SetString(kClockKey, kFull);
     } else if (period < 1) {
         // Without a period the clock cannot run (a damaged variable table); the count still shows.

@@ -73,13 +73,7 @@ MaterialRef effectMaterial(const char* name, Color c, bool additive) {
 // The look of skin `id` other than 0: its own glossy colour around the colour wheel.
 MaterialRef skinMaterial(int id) {
     auto m = std::make_shared<Material>("skin" + std::to_string(id));
-    const float h = std::fmod(static_cast<float>(id) * 0.137f, 1.0f) * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    const int sector = static_cast<int>(h);
-    const Vec3 rgb = sector == 0 ? Vec3(1, x, 0) : sector == 1 ? Vec3(x, 1, 0) : sector == 2 ? Vec3(0, 1, x)
-                   : sector == 3 ? Vec3(0, x, 1) : sector == 4 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
-    const Vec3 c = glm::mix(Vec3(0.25f), rgb, 0.85f);
-    m->setColor({c.x, c.y, c.z, 1});
+    m->setColor(skinColour(id));
     m->setColor("_SpecColor", Color{1, 1, 1, 1});
     return m;
 }
@@ -304,6 +298,17 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
     bat->setActive(false);
     info->Batman = bat;
     return m;
+}
+
+Color skinColour(int id) {
+    if (id <= 0) return Color::hex(0x2ec4b6);
+    const float h = std::fmod(static_cast<float>(id) * 0.137f, 1.0f) * 6.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    const int sector = static_cast<int>(h);
+    const Vec3 rgb = sector == 0 ? Vec3(1, x, 0) : sector == 1 ? Vec3(x, 1, 0) : sector == 2 ? Vec3(0, 1, x)
+                   : sector == 3 ? Vec3(0, x, 1) : sector == 4 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
+    const Vec3 c = glm::mix(Vec3(0.25f), rgb, 0.85f);
+    return {c.x, c.y, c.z, 1};
 }
 
 }  // namespace rf

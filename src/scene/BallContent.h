@@ -21,6 +21,9 @@ struct BallLooks {
     MaterialRef trailGlobal;  // charged trail and splash marks
 };
 
+// The body colour of skin `id` (skin 0: the default teal, which colour schemes may recolour).
+Color skinColour(int id);
+
 // Builds the ball object (tag "mc") with its mc component and fills mc's scene fields.
 mc* buildBall(Scene& scene, Transform* tower, const BallLooks& looks);
 

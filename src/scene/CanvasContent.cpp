@@ -28,6 +28,9 @@ const PanelEntry kPanels[] = {
     {"settings", canvas::buildSettingsBox},
     {"secondary", canvas::buildSecondBoxes},
     {"advert", canvas::buildAdvertBox},
+    {"leaderboard", canvas::buildLeaderboardCard},
+    {"privacy", canvas::buildPrivacyCard},
+    {"pause", canvas::buildPauseCard},
     {"message", canvas::buildMessageBox},
     {"flyingIcon", canvas::buildFlyingIcon},
 };
@@ -39,6 +42,7 @@ UI* buildCanvas(Scene& s, mc& ball, Base& base) {
     canvasObj->addComponent<Canvas>();
     auto* scaler = canvasObj->addComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
+    scaler->expand = true;
     // UI's awake looks up the advert box children, so they exist before it wakes (the whole
     // scene recipe runs inside one build scope).
     auto* u = canvasObj->addComponent<UI>();
@@ -49,6 +53,9 @@ UI* buildCanvas(Scene& s, mc& ball, Base& base) {
     u->click = a;
 
     canvas::CanvasRefs refs{.scene = s, .ui = *u, .ball = ball, .base = base, .root = &canvasObj->transform()};
+    GameObject* safe = canvas::layer(refs, refs.root, "SafeArea");
+    safe->addComponent<canvas::SafeAreaFitter>();
+    refs.safe = &safe->transform();
     for (const PanelEntry& p : kPanels) p.build(refs);
     return u;
 }

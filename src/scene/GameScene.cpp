@@ -12,6 +12,7 @@
 #include "platform/render.h"
 #include "scene/BallContent.h"
 #include "scene/CanvasContent.h"
+#include "scene/Framing.h"
 #include "scene/LevelContent.h"
 #include "scene/SharedMaterials.h"
 #include "scene/ThemeContent.h"
@@ -43,15 +44,15 @@ void buildGameScene(Scene& s) {
 
     GameObject* cameraObj = s.createObject("Main Camera");
     cameraObj->setTag("MainCamera");
-    cameraObj->transform().setLocalPosition({0, kBallStart.y + 8.0f, -50});
-    // The menu looks at the tower from nearly level; play tilts down 22 degrees (the start
-    // animation swings between them). A run that starts at once after a won level skips the
-    // animation, so it starts at the play tilt.
-    cameraObj->transform().setLocalRotation(euler(mc::go2Next ? 22.0f : 12.0f, 0, 0));
+    cameraObj->transform().setLocalPosition({0, kBallStart.y + kCameraLift, -50});
+    // The menu looks at the tower from a shallower angle than play (the start animation swings
+    // between them). A run that starts at once after a won level skips the animation, so it
+    // starts at the play tilt.
+    cameraObj->transform().setLocalRotation(euler(mc::go2Next ? kPlayTilt : kMenuTilt, 0, 0));
     auto* camera = cameraObj->addComponent<Camera>();
     camera->fieldOfView = 60;
     auto* follow = cameraObj->addComponent<MainCamera>();
-    follow->Yoffset = 8.0f;
+    follow->Yoffset = kCameraLift;
 
     GameObject* tower = s.createObject("Tower");
     auto* base = tower->addComponent<Base>();

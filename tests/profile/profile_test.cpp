@@ -5,6 +5,7 @@
 
 #include "data/Config.h"
 #include "framework/Debug.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -254,7 +255,7 @@ TEST_F(ProfileTest, ChallengeLevelsTurnTheHudWhiteAndShowTheLabel) {
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->scoreText->color, Color::white());
     UI* ui = UI::Instance();
-    EXPECT_EQ(ui->stageText->text, "CHALLENGE");
+    EXPECT_EQ(ui->stageText->text, playerText("CHALLENGE"));  // the table's text for the key
     EXPECT_TRUE(ui->stageText->gameObject()->activeSelf());
 
     prefs().setInt("currentLevel", 1);

@@ -131,7 +131,7 @@ void Autoplay::think(Scene& scene) {
         return;
     }
     if (mc::stat == mc::WAITTING && shown(ui->mainScence) && shown(ui->MM)) {
-        tapButton(scene, "Canvas/mainScence/MM/play");
+        tapButton(scene, "Canvas/SafeArea/mainScence/MM/play");
         return;
     }
     if (mc::stat == mc::PLAYING && ball->isGameStarted && ball->isActive) steer(*ball, *base);

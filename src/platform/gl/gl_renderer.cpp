@@ -383,6 +383,7 @@ void GlRenderer::Impl::release() {
 }
 
 GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
+    if (t) t->ensurePixels();
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
         return 0;

@@ -8,7 +8,8 @@
 // lost focus or is minimised, restoring the previous values when it comes back; quitting on
 // window close; game controllers connecting and leaving (for the rumble bridge).
 // Does not support: more than one window, the right and middle mouse buttons, the mouse wheel,
-// a second finger as a pointer, keyboard input beyond Escape (which closes the window).
+// a second finger as a pointer, keyboard input beyond Escape / Back and P (reported to the game
+// as app events; the window closes when the game asks to quit).
 
 #include "platform/sdl/window_sdl.h"
 
@@ -38,6 +39,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
     // Touch and mouse are told apart here, so SDL must not fake one from the other.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Back reaches the game as AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -134,20 +137,33 @@ bool Window::pumpEvents() {
             case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED: updateScreenSize(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                AppEvents::post(AppEvent::FocusLost);
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                minimised_ = true;
+                AppEvents::post(AppEvent::FocusLost);
+                break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
             default: break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            minimised_ = true;
+            AppEvents::post(AppEvent::FocusLost);
+            break;
         case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+            if (e.key.repeat) break;
+            // Escape and a phone's Back key mean the same: the game pauses, closes a box or asks
+            // before quitting.
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) AppEvents::post(AppEvent::Back);
+            if (e.key.keysym.sym == SDLK_p) AppEvents::post(AppEvent::PauseKey);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || in.touching) break;
@@ -198,7 +214,7 @@ bool Window::pumpEvents() {
         }
     }
     setPaused(!focused_ || minimised_);
-    return !quit_;
+    return !quit_ && !AppEvents::quitRequested();
 }
 
 }  // namespace rf

@@ -1,7 +1,9 @@
 #include "data/CSV.h"
 #include "data/Config.h"
+#include "frontend/PlayerText.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
+#include "scene/canvas/Icons.h"
 #include "scene/canvas/Panels.h"
 
 namespace rf::canvas {
@@ -11,47 +13,69 @@ void buildHellBox(CanvasRefs& c) {
     Modal hell = modal(c, "hellModeBox", {940, 1500});
     u.hellModeBox = hell.root;
     Transform* card = hell.body();
-    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {800, 110}}, "HELL MODE",
-          {.size = 80, .color = kWarn, .bold = true});
-    Text* tickets = label(c, card, "hellTickets", {.anchor = {0.5f, 1}, .pos = {0, -210}, .size = {400, 80}}, "x3", style::value);
+    iconImage(c, card, "flame", {.anchor = {0.5f, 1}, .pos = {-300, -100}, .size = {90, 90}}, Icon::Boost);
+    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {600, 110}}, tr("HELL_MODE"),
+          {.size = 76, .color = kWarn, .bold = true});
+    GameObject* ticketPlate = ui::panel(c.scene, card, "ticketPlate", {.anchor = {0.5f, 1}, .pos = {0, -210}, .size = {300, 80}}, kPanelEdge, 40);
+    iconImage(c, &ticketPlate->transform(), "icon", {.anchor = {0, 0.5f}, .pos = {56, 0}, .size = {72, 72}}, Icon::Ticket);
+    Text* tickets = label(c, &ticketPlate->transform(), "hellTickets", {.anchor = {0.5f, 0.5f}, .pos = {30, 0}, .size = {180, 70}}, "x3",
+                          style::value);
     tickets->gameObject()->setTag("ticketTargerpos");
     u.hellTickets = tickets;
     const CSV* table = Config::Instance()->helldata();
     for (int n = 1; n < table->getCount() && n <= 12; ++n) {
         const float x = (n - 1) % 2 == 0 ? -220.0f : 220.0f;
         const float y = -340.0f - 150.0f * static_cast<float>((n - 1) / 2);
-        button(c, card, "stage" + std::to_string(n), {.anchor = {0.5f, 1}, .pos = {x, y}, .size = {400, 120}}, table->getString(n, "name"),
-               {.fill = Color::hex(0x9d0208), .text = Color::white(), .size = 36}, c.startRun(n));
+        button(c, card, "stage" + std::to_string(n), {.anchor = {0.5f, 1}, .pos = {x, y}, .size = {400, 120}},
+               shownText(table->getString(n, "name")), {.fill = Color::hex(0x9d0208), .text = Color::white(), .size = 36}, c.startRun(n));
     }
-    button(c, card, "ticketAd", {.anchor = {0.5f, 0}, .pos = {-200, 110}, .size = {380, 130}}, "+1 TICKET",
-           {.fill = kGood, .text = Color::white(), .size = 44}, c.onUi([](UI& x) { x.seeADGetTickets(); }));
-    button(c, card, "close", {.anchor = {0.5f, 0}, .pos = {200, 110}, .size = {380, 130}}, "CLOSE",
-           {.fill = kCalm, .text = Color::white(), .size = 44}, c.onUi([](UI& x) { x.closeHellModeBox(); }));
+    button(c, card, "ticketAd", {.anchor = {0.5f, 0}, .pos = {-200, 110}, .size = {380, 130}}, tr("WATCH_AD_FOR_TICKET"),
+           {.fill = kGood, .text = Color::white(), .size = 34}, c.onUi([](UI& x) { x.seeADGetTickets(); }));
+    button(c, card, "close", {.anchor = {0.5f, 0}, .pos = {200, 110}, .size = {380, 130}}, tr("CLOSE"), style::neutral,
+           c.onUi([](UI& x) { x.closeHellModeBox(); }));
     hell.root->setActive(false);
 }
+
+namespace {
+
+// One row of the settings card: icon, name and an On pill, with the "off" marker (the off icon
+// and an Off pill, opaque) laid exactly over them, so the two states never show at once.
+Button* toggleRow(CanvasRefs& c, Transform* card, const char* name, float y, Icon on, Icon off, const char* key,
+                  std::function<void()> onClick, GameObject*& offMarker) {
+    Button* row = button(c, card, name, {.anchor = {0.5f, 1}, .pos = {0, y}, .size = {680, 140}}, "",
+                         {.fill = kPanelEdge, .text = Color::white(), .size = 48, .radius = 36}, std::move(onClick));
+    Transform* r = &row->transform();
+    iconImage(c, r, "icon", {.anchor = {0, 0.5f}, .pos = {80, 0}, .size = {84, 84}}, on);
+    label(c, r, "name", {.anchor = {0, 0.5f}, .pos = {310, 0}, .size = {300, 80}}, tr(key), {.size = 46, .bold = true, .align = TextAnchor::MiddleLeft});
+    GameObject* onPill = ui::panel(c.scene, r, "on", {.anchor = {1, 0.5f}, .pos = {-110, 0}, .size = {170, 80}}, kGood, 40);
+    label(c, &onPill->transform(), "text", {.size = {0, 0}, .stretch = true}, tr("ON"), {.size = 38, .bold = true});
+    offMarker = layer(c, r, std::string(name) + "off");
+    Transform* o = &offMarker->transform();
+    GameObject* iconPlate = ui::panel(c.scene, o, "iconPlate", {.anchor = {0, 0.5f}, .pos = {80, 0}, .size = {96, 96}}, kPanelEdge, 20);
+    iconImage(c, &iconPlate->transform(), "icon", {.size = {6, 6}, .stretch = true}, off, kSoft);
+    GameObject* offPill = ui::panel(c.scene, o, "off", {.anchor = {1, 0.5f}, .pos = {-110, 0}, .size = {170, 80}}, Color::hex(0x4a4f63), 40);
+    label(c, &offPill->transform(), "text", {.size = {0, 0}, .stretch = true}, tr("OFF"), {.size = 38, .color = kSoft, .bold = true});
+    offMarker->setActive(false);
+    return row;
+}
+
+}  // namespace
 
 void buildSettingsBox(CanvasRefs& c) {
     UI& u = c.ui;
     Modal settings = modal(c, "settingBox", {800, 760});
     u.settingBox = settings.root;
     Transform* card = settings.body();
-    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {700, 100}}, "SETTINGS", {.size = 72, .bold = true});
-    Button* sound = button(c, card, "sound", {.anchor = {0.5f, 1}, .pos = {0, -270}, .size = {560, 140}}, "SOUND",
-                           {.fill = kGood, .text = Color::white(), .size = 56}, c.onUi([](UI& x) { x.SoundsClicked(); }));
+    iconImage(c, card, "gear", {.anchor = {0.5f, 1}, .pos = {0, -70}, .size = {80, 80}}, Icon::Gear, kSoft);
+    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -160}, .size = {700, 90}}, tr("SETTINGS"), style::title);
+    GameObject* soundOff = nullptr;
+    GameObject* vibOff = nullptr;
+    Button* sound = toggleRow(c, card, "sound", -300, Icon::SoundOn, Icon::SoundOff, "SOUND", c.onUi([](UI& x) { x.SoundsClicked(); }), soundOff);
     u.soundButton = sound->gameObject();
-    GameObject* soundOff = ui::panel(c.scene, &sound->transform(), "soundoff", {.size = {0, 0}, .stretch = true},
-                                     Color{0.2f, 0.2f, 0.2f, 0.75f}, 70);
-    label(c, &soundOff->transform(), "off", {.size = {0, 0}, .stretch = true}, "SOUND OFF", {.size = 52, .color = kSoft});
-    soundOff->setActive(false);
     u.soundoff = soundOff;
-    Button* vib = button(c, card, "vibrate", {.anchor = {0.5f, 1}, .pos = {0, -440}, .size = {560, 140}}, "VIBRATION",
-                         {.fill = kGood, .text = Color::white(), .size = 56}, c.onUi([](UI& x) { x.VibrateClicked(); }));
-    GameObject* vibOff = ui::panel(c.scene, &vib->transform(), "vibrateoff", {.size = {0, 0}, .stretch = true},
-                                   Color{0.2f, 0.2f, 0.2f, 0.75f}, 70);
-    label(c, &vibOff->transform(), "off", {.size = {0, 0}, .stretch = true}, "VIBRATION OFF", {.size = 52, .color = kSoft});
-    vibOff->setActive(false);
+    toggleRow(c, card, "vibrate", -460, Icon::Vibrate, Icon::Vibrate, "VIBRATION", c.onUi([](UI& x) { x.VibrateClicked(); }), vibOff);
     u.vibrateoff = vibOff;
-    button(c, card, "close", {.anchor = {0.5f, 0}, .pos = {0, 110}, .size = {400, 130}}, "CLOSE", style::neutral,
+    button(c, card, "close", {.anchor = {0.5f, 0}, .pos = {0, 100}, .size = {420, 130}}, tr("CLOSE"), style::neutral,
            c.onUi([](UI& x) { x.CloseNewSettingBox(); }));
     settings.root->setActive(false);
 }
@@ -61,15 +85,18 @@ void buildSecondBoxes(CanvasRefs& c) {
     GameObject* second = layer(c, c.root, "secondFuncBox");
     u.secondFuncBox = second;
     c.secondHost = &second->transform();
-    GameObject* shop = ui::panel(c.scene, c.secondHost, "ShopBox", {.size = {0, 0}, .stretch = true}, Color{0.05f, 0.05f, 0.1f, 0.95f});
+    GameObject* shop = ui::panel(c.scene, c.secondHost, "ShopBox", {.size = {0, 0}, .stretch = true}, Color::hex(0x0d0f1a));
     u.ShopBox = shop;
     auto* shopCtl = shop->addComponent<ShopShowControll>();
     u.shopShowControll = shopCtl;
-    label(c, &shop->transform(), "shopTitle", {.anchor = {0.5f, 1}, .pos = {0, -200}, .size = {800, 120}}, "SHOP", {.size = 84, .bold = true});
-    GameObject* packs = ui::panel(c.scene, &shop->transform(), "packs", {.anchor = {0.5f, 0.5f}, .size = {900, 900}}, Color{1, 1, 1, 0.05f}, 40);
-    label(c, &packs->transform(), "note", {.size = {0, 0}, .stretch = true}, "Gift packs arrive soon", {.size = 52, .color = kSoft});
+    u.shopTitle = label(c, &shop->transform(), "shopTitle", {.anchor = {0.5f, 1}, .pos = {0, -200}, .size = {800, 120}}, tr("SHOP"),
+                        {.size = 84, .bold = true});
+    GameObject* packs = ui::panel(c.scene, &shop->transform(), "packs", {.anchor = {0.5f, 0.5f}, .size = {900, 900}}, kPanel, 40);
+    iconImage(c, &packs->transform(), "gift", {.anchor = {0.5f, 0.5f}, .pos = {0, 90}, .size = {200, 200}}, Icon::Gift);
+    label(c, &packs->transform(), "note", {.anchor = {0.5f, 0.5f}, .pos = {0, -90}, .size = {800, 100}}, tr("COMING_SOON"),
+          {.size = 52, .color = kSoft});
     shopCtl->shopObj = packs;
-    button(c, &shop->transform(), "close", {.anchor = {0.5f, 0}, .pos = {0, 220}, .size = {420, 140}}, "CLOSE",
+    button(c, &shop->transform(), "close", {.anchor = {0.5f, 0}, .pos = {0, 220}, .size = {420, 140}}, tr("CLOSE"),
            {.fill = kCalm, .text = Color::white(), .size = 52}, c.onUi([](UI& x) { x.CloseGiftBox(); }));
     shop->setActive(false);
 }
@@ -79,8 +106,8 @@ void buildAdvertBox(CanvasRefs& c) {
     Modal ad = modal(c, "ADBox", {700, 400}, {.radius = 50});
     u.ADBox = ad.root;
     ad.card->setName("revive2");
-    label(c, ad.body(), "ADLOAD", {.anchor = {0.5f, 0.5f}, .pos = {0, 80}, .size = {640, 80}}, "", {.size = 44});
-    Image* circle = ui::image(c.scene, ad.body(), "CIRCLE", {.anchor = {0.5f, 0.5f}, .pos = {0, -60}, .size = {140, 140}}, kAccent, 70);
+    label(c, ad.body(), "ADLOAD", {.anchor = {0.5f, 0.5f}, .pos = {0, 80}, .size = {640, 120}}, tr("LOADING_ADS"), {.size = 40});
+    Image* circle = ui::image(c.scene, ad.body(), "CIRCLE", {.anchor = {0.5f, 0.5f}, .pos = {0, -80}, .size = {140, 140}}, kAccent, 70);
     circle->type = ImageType::Filled;
     circle->fillMethod = FillMethod::Radial360;
     ad.root->setActive(false);

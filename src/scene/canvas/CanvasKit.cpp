@@ -1,9 +1,8 @@
 #include "scene/canvas/CanvasKit.h"
 
-#include <set>
-
-#include "framework/Debug.h"
-#include "frontend/LanguageLocalizationManager.h"
+#include "frontend/PlayerText.h"
+#include "platform/input.h"
+#include "platform/time.h"
 #include "frontend/UI.h"
 #include "gameplay/mc.h"
 #include "gameplay/startGameWithAnimation.h"
@@ -31,28 +30,52 @@ std::function<void()> CanvasRefs::startRun(int mode) const {
     };
 }
 
-namespace {
+std::string tr(const std::string& key) { return playerText(key); }
+std::string tr(const std::string& key, const std::string& x) { return playerText(key, x); }
+std::string tr(const std::string& key, const std::string& x, const std::string& y) { return playerText(key, x, y); }
 
-bool known(const std::string& key) {
-    LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
-    if (loc && loc->HasKey(key)) return true;
-    static std::set<std::string> logged;
-    if (logged.insert(key).second) Debug::LogWarning("[Canvas] no localisation row for " + key);
-    return false;
+void SafeAreaFitter::fit() {
+    auto* rt = gameObject()->getComponent<RectTransform>();
+    if (!rt) return;
+    float scale = 1.0f;
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        if (auto* scaler = t->gameObject()->getComponent<CanvasScaler>()) {
+            scale = scaler->scaleFactor(Screen::width, Screen::height);
+            break;
+        }
+    }
+    const ScreenInsets& in = Screen::safeInsets;
+    const float l = in.left / scale, r = in.right / scale, t = in.top / scale, b = in.bottom / scale;
+    rt->setAnchors({0, 0}, {1, 1});
+    rt->sizeDelta = {-(l + r), -(t + b)};
+    rt->anchoredPosition = {(l - r) * 0.5f, (b - t) * 0.5f};
 }
 
-}  // namespace
-
-std::string tr(const std::string& key) {
-    return known(key) ? LanguageLocalizationManager::GetInstance()->GetString(key) : key;
+void LiveLabel::refresh() {
+    if (!source) return;
+    auto* t = gameObject()->getComponent<Text>();
+    if (!t) return;
+    std::string now = source();
+    if (now != t->text) t->text = std::move(now);
 }
 
-std::string tr(const std::string& key, const std::string& x) {
-    return known(key) ? LanguageLocalizationManager::GetInstance()->GetString(key, x) : key;
+void BannerFade::onEnable() {
+    age_ = 0.0f;
+    if (auto* t = gameObject()->getComponent<Text>()) {
+        if (baseAlpha_ < 0) baseAlpha_ = t->color.a;
+        t->color.a = baseAlpha_;
+    }
 }
 
-std::string tr(const std::string& key, const std::string& x, const std::string& y) {
-    return known(key) ? LanguageLocalizationManager::GetInstance()->GetString(key, x, y) : key;
+void BannerFade::update() {
+    // Real time: the banner also leaves while the run is paused or slowed.
+    age_ += Time::unscaledDeltaTime;
+    auto* t = gameObject()->getComponent<Text>();
+    if (t && baseAlpha_ >= 0) {
+        const float k = age_ <= hold ? 1.0f : std::max(0.0f, 1.0f - (age_ - hold) / std::max(fade, 1e-3f));
+        t->color.a = baseAlpha_ * k;
+    }
+    if (age_ >= hold + fade) gameObject()->setActive(false);
 }
 
 GameObject* layer(const CanvasRefs& c, Transform* parent, const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene/Framing.h"
 #include "scene/UiBuilder.h"
 
 namespace rf {
@@ -81,6 +82,7 @@ struct CanvasRefs {
     Transform* root = nullptr;            // the canvas
     startGameWithAnimation* starter = nullptr;  // the play control, set by the menu panel
     Transform* secondHost = nullptr;      // parent of the secondary boxes (shop and the like)
+    Transform* safe = nullptr;            // the safe-area layer: HUD and screens anchor to its edges
 
     // Runs `f` on the UI controller / ball if it is still alive when the button is pressed.
     std::function<void()> onUi(std::function<void(UI&)> f) const;
@@ -96,6 +98,40 @@ std::string tr(const std::string& key);
 // As above with every "XXX" replaced by `x` (and "YYY" by `y` when given).
 std::string tr(const std::string& key, const std::string& x);
 std::string tr(const std::string& key, const std::string& x, const std::string& y);
+
+// ---- behaviours shared by panels -------------------------------------------------------------------
+// Keeps a stretched layer inside the screen's safe area (notches, rounded corners, bars), so
+// everything anchored to its edges stays visible on any phone.
+class SafeAreaFitter : public Behaviour {
+public:
+    void awake() override { fit(); }
+    void update() override { fit(); }
+    void fit();
+};
+
+// A label whose text is computed each frame and written when it changes (values that load
+// after the canvas is built, such as the saved level).
+class LiveLabel : public Behaviour {
+public:
+    std::function<std::string()> source;
+    void start() override { refresh(); }
+    void update() override { refresh(); }
+    void refresh();
+};
+
+// Shows its object for `hold` seconds after each time it is switched on, fades it over `fade`
+// seconds and switches it off: a banner that never stays over the play.
+class BannerFade : public Behaviour {
+public:
+    float hold = 1.0f;
+    float fade = 0.5f;
+    void onEnable() override;
+    void update() override;
+
+private:
+    float age_ = 0.0f;
+    float baseAlpha_ = -1.0f;
+};
 
 // ---- widgets ------------------------------------------------------------------------------------
 // Stretches over the parent with no picture: a screen or a grouping node.

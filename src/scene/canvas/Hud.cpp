@@ -1,29 +1,40 @@
 #include "frontend/UI.h"
 #include "profile/TiliUpdate.h"
+#include "scene/canvas/Icons.h"
 #include "scene/canvas/Panels.h"
 
 namespace rf::canvas {
 
+namespace {
+
+// A dark pill with a coloured icon on its left: one currency counter.
+GameObject* pill(CanvasRefs& c, Transform* parent, const char* name, Vec2 anchor, float x, Icon icon) {
+    GameObject* p = ui::panel(c.scene, parent, name, {.anchor = anchor, .pos = {x, -kHudRow1}, .size = {270, 100}},
+                              Color{0.06f, 0.07f, 0.12f, 0.82f}, 50);
+    iconImage(c, &p->transform(), std::string(name) + "Icon", {.anchor = {0, 0.5f}, .pos = {52, 0}, .size = {84, 84}}, icon);
+    return p;
+}
+
+}  // namespace
+
 void buildCounters(CanvasRefs& c) {
     UI& u = c.ui;
-    GameObject* counters = layer(c, c.root, "Counters");
+    GameObject* counters = layer(c, c.safe, "Counters");
     Transform* ct = &counters->transform();
-    GameObject* spiritPill = ui::panel(c.scene, ct, "spiritPill", {.anchor = {0, 1}, .pos = {200, -90}, .size = {300, 110}}, kPanel, 55);
-    spiritPill->setTag("spriteTargetPos");
-    ui::image(c.scene, &spiritPill->transform(), "spiritIcon", {.anchor = {0, 0.5f}, .pos = {60, 0}, .size = {70, 70}}, kGood, 35);
-    u.spiritCount = label(c, &spiritPill->transform(), "spiritCount", {.anchor = {0.5f, 0.5f}, .pos = {40, 12}, .size = {180, 60}}, "0",
-                          {.size = 52, .bold = true});
-    u.spiritRemainTime = label(c, &spiritPill->transform(), "spiritRemainTime",
-                               {.anchor = {0.5f, 0.5f}, .pos = {40, -30}, .size = {180, 40}}, "", {.size = 32, .color = kSoft});
-    auto* tili = spiritPill->addComponent<TiliUpdate>();
+    GameObject* spirit = pill(c, ct, "spiritPill", {0, 1}, 175, Icon::Stamina);
+    spirit->setTag("spriteTargetPos");
+    u.spiritCount = label(c, &spirit->transform(), "spiritCount", {.anchor = {0.5f, 0.5f}, .pos = {40, 12}, .size = {170, 56}}, "0",
+                          {.size = 50, .bold = true});
+    u.spiritRemainTime = label(c, &spirit->transform(), "spiritRemainTime", {.anchor = {0.5f, 0.5f}, .pos = {40, -28}, .size = {170, 36}},
+                               "", {.size = 28, .color = kSoft});
+    auto* tili = spirit->addComponent<TiliUpdate>();
     tili->timeText = u.spiritRemainTime;
     tili->countText = u.spiritCount;
 
-    GameObject* revivePill = ui::panel(c.scene, ct, "revivePill", {.anchor = {1, 1}, .pos = {-200, -90}, .size = {300, 110}}, kPanel, 55);
-    revivePill->setTag("reveiveTargetPos");
-    ui::image(c.scene, &revivePill->transform(), "reviveIcon", {.anchor = {0, 0.5f}, .pos = {60, 0}, .size = {70, 70}}, kWarn, 35);
-    u.ReviveCount = label(c, &revivePill->transform(), "ReviveCount", {.anchor = {0.5f, 0.5f}, .pos = {40, 0}, .size = {180, 70}}, "0",
-                          {.size = 52, .bold = true});
+    GameObject* revive = pill(c, ct, "revivePill", {1, 1}, -175, Icon::ReviveMoney);
+    revive->setTag("reveiveTargetPos");
+    u.ReviveCount = label(c, &revive->transform(), "ReviveCount", {.anchor = {0.5f, 0.5f}, .pos = {40, 0}, .size = {170, 70}}, "0",
+                          {.size = 50, .bold = true});
 }
 
 }  // namespace rf::canvas

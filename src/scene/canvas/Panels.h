@@ -21,6 +21,11 @@ void buildHellBox(CanvasRefs& c);
 void buildSettingsBox(CanvasRefs& c);
 void buildSecondBoxes(CanvasRefs& c);
 void buildAdvertBox(CanvasRefs& c);
+// PauseCard.cpp: the pause card of a run.
+void buildPauseCard(CanvasRefs& c);
+// MenuCards.cpp: the local leaderboard and the privacy card.
+void buildLeaderboardCard(CanvasRefs& c);
+void buildPrivacyCard(CanvasRefs& c);
 // MessageBox.cpp: the plain and Yes/No message box, drawn over every other panel.
 void buildMessageBox(CanvasRefs& c);
 // Templates.cpp: the score and reward pop-ups and the flying reward icon.

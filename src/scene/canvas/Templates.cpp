@@ -2,6 +2,7 @@
 #include "gameplay/mc.h"
 #include "frontend/NewAddCoreText.h"
 #include "platform/animation.h"
+#include "scene/canvas/Icons.h"
 #include "scene/canvas/Panels.h"
 
 namespace rf::canvas {
@@ -49,10 +50,12 @@ void buildFlyingIcon(CanvasRefs& c) {
         auto* rt = o->addComponent<RectTransform>();
         rt->sizeDelta = {90, 90};
         auto* img = o->addComponent<Image>();
-        img->color = kAccent;
-        img->cornerRadius = 45;
+        img->sprite = iconSprite(Icon::Star);
         img->raycastTarget = false;
-        o->addComponent<PicMoveByCruve>();
+        auto* flight = o->addComponent<PicMoveByCruve>();
+        flight->sprite = iconSprite(Icon::Stamina);
+        flight->revive = iconSprite(Icon::ReviveMoney);
+        flight->ticket = iconSprite(Icon::Ticket);
         return o;
     });
 }
