@@ -30,11 +30,11 @@ struct Tower {
     GameObject* ball = nullptr;
     Rigidbody* body = nullptr;
 
-    Tower() {
+    explicit Tower(int rings = kRings) {
         Statics::resetAll();
         Physics::gravity = {0.0f, -30.0f, 0.0f};
         base = scene.createObject("Base");
-        for (int r = 0; r < kRings; ++r) {
+        for (int r = 0; r < rings; ++r) {
             GameObject* ring = scene.createObject("ring", &base->transform());
             ring->transform().setLocalPosition({0.0f, -kSpacing * static_cast<float>(r), 0.0f});
             for (int p = 0; p < kPieces; ++p) {
@@ -62,8 +62,8 @@ struct Tower {
     }
 };
 
-void run(benchmark::State& state, float y, float vy, bool turning) {
-    Tower t;
+void run(benchmark::State& state, float y, float vy, bool turning, int rings = kRings) {
+    Tower t(rings);
     float angle = 0.0f;
     for (auto _ : state) {
         t.place(y, vy);
@@ -84,6 +84,13 @@ void BM_StepFastLanding(benchmark::State& s) { run(s, 4.0f, -300.0f, false); }
 // Resting while the tower turns: every nearby piece's triangles are transformed again.
 void BM_StepRestingTurning(benchmark::State& s) { run(s, kRadius + 0.001f, 0.0f, true); }
 void BM_StepFastLandingTurning(benchmark::State& s) { run(s, 4.0f, -300.0f, true); }
+
+// The same step over a short and a long tower: the ball rests on the top ring while the tower
+// turns (the step a run makes most), so only the rings near the ball may cost anything.
+void BM_StepTowerOfRings(benchmark::State& s) {
+    run(s, kRadius + 0.001f, 0.0f, true, static_cast<int>(s.range(0)));
+}
+BENCHMARK(BM_StepTowerOfRings)->Arg(10)->Arg(600);
 
 BENCHMARK(BM_StepResting);
 BENCHMARK(BM_StepFalling);

@@ -1,9 +1,14 @@
 #include "app/window_app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/autoplay/Autoplay.h"
 #include "frontend/UI.h"
@@ -31,20 +36,59 @@ bool displayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-int runWindowGame(bool fullscreen, bool /*autoplay*/) {
+int runWindowGame(const WindowRun& run) {
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point t0 = run.since == Steady::time_point{} ? Steady::now() : run.since;
+    std::vector<std::pair<const char*, Steady::time_point>> phases;
+    auto mark = [&](const char* phase) { phases.emplace_back(phase, Steady::now()); };
+    if (run.since != Steady::time_point{}) mark("profile and tables");
+
     WindowConfig config;
-    config.fullscreen = fullscreen;
+    config.fullscreen = run.fullscreen;
     auto window = Window::open(config);
     if (!window) return 1;
+    mark("window");
     GlRenderer renderer;
     if (!renderer.ok()) return 1;
+    mark("renderer");
+    // The sound device opens once the first frame is up, on a worker thread: a slow or missing
+    // device never holds up the picture.
     AudioMixer mixer;
-    mixer.open();
-    Engine engine(window->input());
+    std::shared_ptr<ScriptedInput> scripted;
+    std::unique_ptr<Autoplay> bot;
+    if (run.autoplay) {
+        scripted = std::make_shared<ScriptedInput>();
+        bot = std::make_unique<Autoplay>(scripted);
+    }
+    Engine engine(scripted ? std::static_pointer_cast<InputSource>(scripted) : window->input());
     engine.scene().setBuilder(buildGameScene);
     engine.scene().load();
+    mark("scene");
     UiPointerRouter router;
-    runWindowLoop(*window, engine, renderer, &mixer, &router);
+    LoopOptions loop;
+    loop.maxSeconds = run.seconds;
+    if (bot) loop.beforeStep = [&] { bot->think(engine.scene()); };
+    loop.afterSwap = [&](long frame) {
+        if (frame != 0) return;
+        mark("first frame");
+        mixer.openInBackground();
+        if (!run.timings) return;
+        std::string line = "start:";
+        Steady::time_point from = t0;
+        for (const auto& [phase, at] : phases) {
+            char part[64];
+            std::snprintf(part, sizeof part, " %s %.1f ms,", phase,
+                          std::chrono::duration<double, std::milli>(at - from).count());
+            line += part;
+            from = at;
+        }
+        char total[64];
+        std::snprintf(total, sizeof total, " in all %.1f ms",
+                      std::chrono::duration<double, std::milli>(from - t0).count());
+        std::puts((line + total).c_str());
+        std::fflush(stdout);
+    };
+    runWindowLoop(*window, engine, renderer, &mixer, &router, loop);
     return 0;
 }
 

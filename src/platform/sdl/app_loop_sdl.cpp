@@ -29,9 +29,11 @@ void runWindowLoop(Window& window, Engine& engine, RenderBackend& renderer, Audi
     Uint64 last = SDL_GetPerformanceCounter();
     double accumulator = Time::kStep;  // the first frame steps once at once
     double realPending = 0.0;
+    const Uint64 begun = last;
     for (long frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
         if (!window.pumpEvents()) break;
         Uint64 now = SDL_GetPerformanceCounter();
+        if (options.maxSeconds >= 0 && static_cast<double>(now - begun) / freq >= options.maxSeconds) break;
         double elapsed = static_cast<double>(now - last) / freq;
         last = now;
         // A long stall (a debugger, a dragged window) is not caught up step by step.
@@ -50,6 +52,7 @@ void runWindowLoop(Window& window, Engine& engine, RenderBackend& renderer, Audi
             if (steps == options.maxStepsPerFrame) accumulator = std::min(accumulator, Time::kStep);
         }
         for (int i = 0; i < steps; ++i) {
+            if (options.beforeStep) options.beforeStep();
             engine.step(realPending / steps);
         }
         if (steps > 0) realPending = 0.0;
@@ -59,6 +62,7 @@ void runWindowLoop(Window& window, Engine& engine, RenderBackend& renderer, Audi
         renderer.drawFrame(engine.scene(), window.drawableWidth(), window.drawableHeight());
         if (options.afterRender) options.afterRender(frame);
         window.swap();
+        if (options.afterSwap) options.afterSwap(frame);
 
         // Without vsync the frame rate the game asked for is kept by sleeping.
         if (Time::targetFrameRate > 0 && SDL_GL_GetSwapInterval() == 0) {

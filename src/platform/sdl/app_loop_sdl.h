@@ -19,6 +19,11 @@ struct LoopOptions {
     bool fixedPace = false;    // one game step per rendered frame whatever the wall clock says
     // After each rendered frame and before the swap (the frame is still in the back buffer).
     std::function<void(long frame)> afterRender;
+    // After each swap (the frame is on screen).
+    std::function<void(long frame)> afterSwap;
+    // Before each game step (a bot steering through scripted input).
+    std::function<void()> beforeStep;
+    double maxSeconds = -1.0;  // real seconds before returning; -1 = no limit
 };
 
 // Runs the engine in `window` until it closes or maxFrames frames are drawn. `mixer` and
