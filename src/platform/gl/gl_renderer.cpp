@@ -297,6 +297,29 @@ struct Program {
     }
 };
 
+// The next mip level of a w x h RGBA image: each pixel the mean of the 2 x 2 (or, along an odd
+// or unit edge, fewer) pixels it covers.
+std::vector<uint8_t> halved(const std::vector<uint8_t>& src, int w, int h) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) {
+                    return static_cast<int>(src[(static_cast<size_t>(py) * static_cast<size_t>(w) +
+                                                 static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
 GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -308,7 +331,15 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Made here rather than by glGenerateMipmap: software GL compiles a shader for that
+        // on first use, which alone cost more than the rest of the start-up.
+        std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (int lod = 1; w > 1 || h > 1; ++lod) {
+            level = halved(level, w, h);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -325,6 +356,7 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiVbo = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
     GLuint white = 0, softDot = 0;
     long drawCalls = 0, lastDrawCalls = 0;
@@ -692,9 +724,15 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     instances.reserve(opaque.size() + blended.size());
     for (const Item& it : opaque) instances.push_back(instanceOf(it.model));
     for (const Item& it : blended) instances.push_back(instanceOf(it.model));
+    // One buffer that only grows: reallocating it every frame makes the driver keep each old
+    // copy until the frame that used it is done.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                 instances.data(), GL_STREAM_DRAW);
+    const size_t bytes = instances.size() * sizeof(InstanceData);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, 2 * instanceCapacity);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
     glDisable(GL_BLEND);
     for (size_t i = 0; i < opaque.size();) {
@@ -896,6 +934,9 @@ void GlRenderer::drawFrame(Scene& scene, int width, int height) {
         im.drawWorld(scene);
         im.drawCanvases(scene);
         if (im.frames % 60 == 0) im.sweep();
+        // A drawable that is not shown (SDL's offscreen driver) swaps without flushing, and a
+        // software driver then keeps every frame's commands: hand them over each frame.
+        glFlush();
     }
     ImmediateGui::clear();
     im.lastDrawCalls = im.drawCalls;
