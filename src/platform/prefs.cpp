@@ -11,12 +11,15 @@
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -155,30 +158,94 @@ bool isWriteRefusal(int rc) {
 
 using Rows = std::map<std::string, Value>;
 
-// Every row of `file` that can still be read, for carrying a damaged store's contents over. A
-// damaged page ends a scan, so the table is walked from both ends: rows on either side of the
-// damage are kept. Nothing is written to the file.
-Rows readableRows(const std::filesystem::path& file) {
-    Rows rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return rows;
+// Opens `file` for reading only and without leaving anything behind: with no WAL file beside
+// it there is nothing beyond the main file to read, so it is opened as immutable (no lock, no
+// shared-memory file is created); otherwise the WAL is read as a plain reader would.
+int openForReading(const std::filesystem::path& file, sqlite3** db) {
+    std::error_code ec;
+    if (std::filesystem::exists(file.string() + "-wal", ec)) {
+        return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
     }
-    for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
-                            "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                if (!keyText) continue;
-                std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-                if (auto value = decode(stmt)) rows.emplace(std::move(key), std::move(*value));
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+// A scratch copy of `file` (and its WAL) in the temporary folder, for reading a damaged or
+// write-protected store without touching it. A truncated copy is padded with zeros up to the
+// size its header records: SQLite refuses a file shorter than that outright, while zero pages
+// only lose the rows they held.
+std::optional<std::filesystem::path> scratchCopy(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    static int serial = 0;
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path(ec) /
+                         ("ringfall-read-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    if (ec || !fs::create_directories(dir, ec)) return std::nullopt;
+    const fs::path copy = dir / "store";
+    fs::copy_file(file, copy, ec);
+    if (ec) {
+        fs::remove_all(dir, ec);
+        return std::nullopt;
+    }
+    if (fs::exists(file.string() + "-wal", ec)) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+    unsigned char header[32] = {};
+    if (std::FILE* in = std::fopen(copy.c_str(), "rb")) {
+        const size_t got = std::fread(header, 1, sizeof header, in);
+        std::fclose(in);
+        if (got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0) {
+            uint64_t pageSize = (uint64_t{header[16]} << 8) | header[17];
+            if (pageSize == 1) pageSize = 65536;
+            const uint64_t pages = (uint64_t{header[28]} << 24) | (uint64_t{header[29]} << 16) |
+                                   (uint64_t{header[30]} << 8) | header[31];
+            const uint64_t want = pageSize * pages;
+            constexpr uint64_t kMaxPadded = 64u << 20;  // a profile is a few pages
+            const uint64_t have = fs::file_size(copy, ec);
+            if (!ec && want > have && want <= kMaxPadded) {
+                // A page cut short loses its cells (they sit at the page's end): drop it whole.
+                fs::resize_file(copy, have - have % pageSize, ec);
+                fs::resize_file(copy, want, ec);
             }
         }
-        sqlite3_finalize(stmt);
+    }
+    return copy;
+}
+
+// Every row of `file` that can still be read, for carrying a damaged store's contents over. A
+// damaged page ends a scan, so the table is walked from both ends: rows on either side of the
+// damage are kept. The file itself is never opened, only a scratch copy of it.
+Rows readableRows(const std::filesystem::path& file) {
+    Rows rows;
+    const auto copy = scratchCopy(file);
+    if (!copy) return rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
+                                "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                    if (!keyText) continue;
+                    std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+                    if (auto value = decode(stmt)) rows.emplace(std::move(key), std::move(*value));
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
     }
     sqlite3_close_v2(db);
+    std::error_code ec;
+    std::filesystem::remove_all(copy->parent_path(), ec);
     return rows;
 }
 
@@ -186,7 +253,7 @@ Rows readableRows(const std::filesystem::path& file) {
 bool isSound(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     bool ok = false;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (openForReading(file, &db) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW) {
@@ -338,8 +405,7 @@ struct Prefs::Impl {
         if (rows.empty() && !isSound(file)) {
             // Nothing readable: an empty or foreign file gives an empty store all the same.
             sqlite3* probe = nullptr;
-            const bool opens =
-                sqlite3_open_v2(file.c_str(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+            const bool opens = openForReading(file, &probe) == SQLITE_OK;
             sqlite3_close_v2(probe);
             if (!opens) return false;
         }
