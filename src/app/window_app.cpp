@@ -11,12 +11,14 @@
 #include "platform/engine.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
+#include "platform/house_adverts.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sdl/app_loop_sdl.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/window_sdl.h"
+#include "platform/services.h"
 #include "platform/ui_input.h"
 #include "scene/GameScene.h"
 
@@ -40,6 +42,9 @@ int runWindowGame(bool fullscreen, bool /*autoplay*/) {
     if (!renderer.ok()) return 1;
     AudioMixer mixer;
     mixer.open();
+    // Adverts in a window behave like an advert network's: they take their time, and only one
+    // watched to the end earns its reward.
+    Services::setAds(std::make_shared<HouseAdverts>());
     Engine engine(window->input());
     engine.scene().setBuilder(buildGameScene);
     engine.scene().load();
