@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/TableValidator.h"
+#include "tools/TableValidator.h"
 
 namespace rf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "data/TableValidator.h"
+#include "tools/TableValidator.h"
 
 #include <array>
 #include <fstream>
