@@ -49,6 +49,12 @@ void UI::start() {
     }
 }
 
+void UI::onDestroy() {
+    // A reload while a mid-run question is open must not leave the next scene frozen.
+    if (pausedForBox_) Time::timeScale = timeScaleBeforeBox_;
+    pausedForBox_ = false;
+}
+
 void UI::update() {
     PerformanceSection timing("UI");
     mc* ball = mc::Instance();
@@ -199,6 +205,13 @@ void UI::MessageBoxYes_No(const std::string& text, const std::string& title, Cli
             if (auto* t = c->gameObject()->getComponent<Text>()) t->text = label;
         }
     };
+    // A question asked mid-run (a skin won from pumpkin materials) holds the run until it is
+    // answered: the box takes the steering, so the ball must not fall on meanwhile.
+    if (mc::stat == mc::PLAYING && !pausedForBox_) {
+        pausedForBox_ = true;
+        timeScaleBeforeBox_ = Time::timeScale;
+        Time::timeScale = 0.0f;
+    }
     bind(messageYes, std::move(yesCallback), "Yes");
     bind(messageNo, std::move(noCallback), "No");
     if (!title.empty()) {
@@ -214,6 +227,10 @@ void UI::CloseMessageBox(int ctype) {
     if (ctype == 1 && messageboxType == 1) return;
     showWidget(messageTitle, false);
     show(messagebox, false);
+    if (pausedForBox_) {
+        pausedForBox_ = false;
+        Time::timeScale = timeScaleBeforeBox_;
+    }
     if (_callback) {
         Click cb = std::move(_callback);
         _callback = nullptr;
