@@ -35,6 +35,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     // ---- state -------------------------------------------------------------------------
     int messageboxType = 0;  // 0 plain box shown, 1 Yes/No box shown
@@ -203,6 +204,9 @@ private:
     bool paused_ = false;
     int pausedFrom_ = 0;  // the run state (mc::userstat) parked while paused
     float pausedTimeScale_ = 1.0f;
+
+    bool pausedForBox_ = false;        // a Yes/No box opened mid-run holds the run's time
+    float timeScaleBeforeBox_ = 1.0f;  // restored when that box closes
 };
 
 }  // namespace rf

@@ -25,6 +25,7 @@ namespace rf {
 class Scene;
 class Rigidbody;
 struct ColliderCache;  // world-space geometry kept between steps (physics_world.cpp)
+struct ColliderSlot;   // where a world's index keeps the collider (physics_world.cpp)
 
 // A surface's bounce, shared by every collider that uses it: changing it changes them all.
 struct PhysicMaterial {
@@ -125,6 +126,7 @@ private:
     size_t registryIndex_;
     Pose pose_;
     std::unique_ptr<ColliderCache> cache_;
+    ColliderSlot* slot_ = nullptr;  // set by the world that indexes this collider
 };
 
 class SphereCollider : public Collider {
@@ -173,9 +175,8 @@ struct Collision {
 
 class PhysicsWorldImpl;
 
-// Runs the simulation of one scene. attach() makes step() phase 3 of every frame with
-// Time::deltaTime; the world may be destroyed before or after the scene (a detached step does
-// nothing).
+// Runs the simulation of one scene. The engine owns one and steps it in its physics phase with
+// Time::deltaTime; tests may step a bare scene with their own.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -183,7 +184,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void attach(Scene& scene);
     // One step of `dt` seconds over `scene`: move, resolve, then call the handlers. A step of
     // zero or less (paused game) does nothing.
     void step(Scene& scene, float dt);

@@ -1,6 +1,6 @@
-// The ball: its body and collider, its bounce material, the twenty skin models (skin 0 complete
-// with every effect, the others its colour variants), the bat form of skin 7, the effect holders
-// and the templates of its effects and of the scene effects.
+// The ball: its body and collider, its bounce material, the twenty skin models (each with its own
+// surface, parts and effect colours, and its picture rendered from the model), the bat form of
+// skin 7, the effect holders and the templates of its effects and of the scene effects.
 #pragma once
 
 #include "platform/render.h"
@@ -20,9 +20,6 @@ struct BallLooks {
     MaterialRef trail;        // warm trail
     MaterialRef trailGlobal;  // charged trail and splash marks
 };
-
-// The body colour of skin `id` (skin 0: the default teal, which colour schemes may recolour).
-Color skinColour(int id);
 
 // Builds the ball object (tag "mc") with its mc component and fills mc's scene fields.
 mc* buildBall(Scene& scene, Transform* tower, const BallLooks& looks);

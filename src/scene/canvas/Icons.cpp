@@ -4,7 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "scene/BallContent.h"
+#include "scene/SkinLooks.h"
+#include "scene/SkinPortrait.h"
 #include "scene/canvas/IconPainter.h"
 
 namespace rf::canvas {
@@ -264,12 +265,14 @@ SpriteRef iconSprite(Icon icon) {
 }
 
 SpriteRef skinSprite(int id) {
+    // The picture rendered from the skin's model where there is one; a painted ball otherwise.
+    if (SpriteRef picture = skinPicture(id)) return picture;
     static std::map<int, SpriteRef> cache;
     SpriteRef& slot = cache[id];
     if (!slot) {
         slot = std::make_shared<Sprite>();
         slot->name = "icon.skin" + std::to_string(id);
-        const Color body = skinColour(id);
+        const Color body = id <= 0 ? kGood : skinLook(id).fxMain;
         slot->texture = lazyTexture(slot->name, [body](Painter& p) { skinBall(p, body); });
     }
     return slot;

@@ -24,8 +24,8 @@ const char* iconName(Icon icon);
 // The icon as a sprite; painted on first use and shared for the rest of the process.
 SpriteRef iconSprite(Icon icon);
 
-// The skin icon painted in the body colour of skin `id` (the finish panel, the skin tip, the
-// message box of a won skin). Shared per id like the others.
+// The picture of skin `id` (the finish panel, the skin tip, the message box of a won skin): the
+// one rendered from its model, or a ball painted in its colour before that exists.
 SpriteRef skinSprite(int id);
 
 // An image showing `icon`, not a tap target.
