@@ -12,16 +12,21 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
+#include "frontend/LanguageLocalizationManager.h"
+#include "frontend/UI.h"
 #include "gameplay/mc.h"
+#include "platform/device.h"
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
 #include "platform/house_adverts.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/services.h"
+#include "platform/time.h"
 
 namespace rf {
 
@@ -149,8 +154,45 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
     bot.holdPanels = true;
     runUntil([&] { return (ball = mc::Instance()) && shown(ball->finishMenu); }, 60 * 60);
     frames(100, false, "finish.png");
-    PlatformLog::info("screenshots: " + std::to_string(written) + " of 4 written to " + dir);
-    return written == 4 ? 0 : 1;
+    // The cards of the menu row, with the score of that run on the board.
+    UI* ui = UI::Instance();
+    if (ui) ui->OpenLeaderboardBox();
+    frames(10, false, "leaderboard.png");
+    if ((ui = UI::Instance())) {
+        ui->CloseLeaderboardBox();
+        ui->OpenPrivacyBox();
+    }
+    frames(10, false, "privacy.png");
+    // Back to the menu, then the other window shapes: a tablet, and a run on a wide desktop.
+    auto toMenu = [&] {
+        mc::stat = mc::WAITTING;
+        mc::go2Next = false;
+        mc::score = 0;
+        if (Scene* sc = Scene::current()) sc->reload();
+        frames(5, false);
+    };
+    toMenu();
+    window->setSize(768, 1024);
+    frames(40, false, "tablet.png");
+    window->setSize(960, 540);
+    frames(10, false);
+    runUntil([] { return mc::stat == mc::PLAYING; }, 600);
+    frames(75, true, "landscape.png");
+    // A run paused from the keyboard.
+    AppEvents::post(AppEvent::PauseKey);
+    window->setSize(540, 960);
+    frames(10, false, "pause.png");
+    // The menu in Chinese: the table is read again for the new language.
+    DeviceInfo zh = Device::info();
+    zh.language = SystemLanguage::ChineseSimplified;
+    Device::setInfo(zh);
+    if (LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance()) loc->LoadLocalization();
+    Time::timeScale = 1.0f;
+    toMenu();
+    frames(45, false, "menu_zh.png");
+    constexpr int kPictures = 10;
+    PlatformLog::info("screenshots: " + std::to_string(written) + " of " + std::to_string(kPictures) + " written to " + dir);
+    return written == kPictures ? 0 : 1;
 }
 
 }  // namespace rf

@@ -44,7 +44,8 @@ std::vector<int> top() {
 
 void record(int score) {
     if (score <= 0) return;
-    std::vector<int> scores = top();
+    // The stored list only: "bestScore" may already hold this very run.
+    std::vector<int> scores = parse(Prefs::GetString(kKey, ""));
     scores.push_back(score);
     std::sort(scores.begin(), scores.end(), std::greater<>());
     if (scores.size() > static_cast<size_t>(kSize)) scores.resize(kSize);

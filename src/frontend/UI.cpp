@@ -323,7 +323,11 @@ void UI::OpenSecondBox() {
 
 void UI::CloseSecondBox() {
     CloseSecondBoxChild();
-    if (mc::stat == mc::WAITTING) show(mainScence, true);
+    if (mc::stat == mc::WAITTING) {
+        show(mainScence, true);
+        // Opening the box hid the menu panel too; without it the menu came back empty.
+        show(MM, true);
+    }
 }
 
 void UI::OpenSkinBox() {

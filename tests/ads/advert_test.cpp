@@ -9,6 +9,7 @@
 
 #include "ads/AdmobScript.h"
 #include "framework/Debug.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -282,7 +283,7 @@ TEST_F(AdvertTest, ARewardedRequestWhileNoneIsReadySaysSoAndGrantsNothing) {
     EXPECT_FALSE(boxShown());
     EXPECT_EQ(ui()->ADTYPE, 0);
     ASSERT_TRUE(ui()->messagebox->activeSelf());
-    EXPECT_EQ(ui()->messageTitle->text, "AD NOT READY");
+    EXPECT_EQ(ui()->messageTitle->text, playerText("AD NOT READY"));
     EXPECT_EQ(ui()->messageText->text, "Ad not ready. Please try again later.");
 }
 

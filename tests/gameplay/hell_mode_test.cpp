@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/Config.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/run_fixture.h"
 #include "platform/time.h"
@@ -56,7 +57,7 @@ TEST_P(HellBox, OpensOnceNineteenLevelsAreCleared) {
     if (GetParam().opens) {
         EXPECT_EQ(ui().hellTickets->text, "x3");
     } else {
-        EXPECT_EQ(message(), "NEED PASS LEVEL 20");
+        EXPECT_EQ(message(), playerText("NEED PASS LEVEL 20"));
     }
 }
 INSTANTIATE_TEST_SUITE_P(Levels, HellBox, ::testing::Values(BoxCase{18, false}, BoxCase{19, true}));
@@ -68,7 +69,7 @@ TEST_F(Hell, OneTicketAndNoStaminaSpendsTheTicketThenRefuses) {
     starter().StartAnimation(4);
     EXPECT_EQ(Base::currentTickets, 0);
     EXPECT_EQ(h.prefs().getInt("currentTickets", -1), 0);
-    EXPECT_EQ(message(), "NOSPIRIT");
+    EXPECT_EQ(message(), playerText("NOSPIRIT"));
     EXPECT_FALSE(starter().starting());
     ui().CloseMessageBox(1);
     starter().StartAnimation(4);

@@ -93,6 +93,10 @@ bool haveProgram(const char* name) {
     return std::system(cmd.c_str()) == 0;
 }
 
+const char* const kAllPictures[] = {"menu", "run", "fail", "finish", "leaderboard", "privacy",
+                                    "tablet", "landscape", "pause", "menu_zh"};
+const char* const kPortrait[] = {"menu", "run", "fail", "finish", "leaderboard", "privacy", "pause", "menu_zh"};
+
 // Runs the game once for the whole suite; the pictures are what every case looks at.
 class Screenshots : public ::testing::Test {
 protected:
@@ -116,7 +120,7 @@ protected:
             how_ = "SDL_VIDEODRIVER=offscreen";
         }
         ran_ = rc == 0;
-        for (const char* name : {"menu", "run", "fail", "finish"}) {
+        for (const char* name : kAllPictures) {
             Picture p;
             if (loadPng(fs::path(dir_) / (std::string(name) + ".png"), p)) pictures_[name] = std::move(p);
         }
@@ -141,17 +145,22 @@ protected:
     static inline std::map<std::string, Picture> pictures_;
 };
 
-TEST_F(Screenshots, GameWritesAllFourAndExitsCleanly) {
+TEST_F(Screenshots, GameWritesEveryPictureAndExitsCleanly) {
     EXPECT_TRUE(ran_) << "ringfall --screenshot failed; output in " << dir_ << "/log.txt (" << how_ << ")";
-    for (const char* name : {"menu", "run", "fail", "finish"}) {
+    for (const char* name : kPortrait) {
         const Picture& p = picture(name);
         EXPECT_GE(p.width, 200) << name;
         EXPECT_GT(p.height, p.width) << name << " is not portrait";
     }
+    // The other window shapes: a 3:4 tablet and a 16:9 desktop.
+    const Picture& tablet = picture("tablet");
+    EXPECT_NEAR(static_cast<double>(tablet.width) / std::max(tablet.height, 1), 0.75, 0.02);
+    const Picture& wide = picture("landscape");
+    EXPECT_NEAR(static_cast<double>(wide.width) / std::max(wide.height, 1), 16.0 / 9.0, 0.02);
 }
 
 TEST_F(Screenshots, NoPictureIsBlank) {
-    for (const char* name : {"menu", "run", "fail", "finish"}) {
+    for (const char* name : kAllPictures) {
         const Picture& p = picture(name);
         if (p.rgb.empty()) continue;
         std::unordered_set<int> colours;
@@ -196,8 +205,15 @@ TEST_P(ScreenshotColours, ShowsItsColour) {
 // ball's teal and a red close to the deadly one, so the scene is looked at below them.
 constexpr Region kBelowCounters{0, 0.15f, 1, 1};
 const ColourCase kColourCases[] = {
-    {"menu", "play button accent", hex(0xffc93c), {0.15f, 0.6f, 0.85f, 0.76f}, 24, 0.30},
-    {"menu", "title white", hex(0xffffff), {0.1f, 0.15f, 0.9f, 0.28f}, 24, 0.08},
+    {"menu", "play button accent", hex(0xffc93c), {0.25f, 0.75f, 0.75f, 0.8f}, 24, 0.30},
+    {"menu_zh", "play button accent", hex(0xffc93c), {0.25f, 0.75f, 0.75f, 0.8f}, 24, 0.30},
+    {"menu_zh", "title white", hex(0xffffff), {0.1f, 0.11f, 0.9f, 0.2f}, 24, 0.08},
+    {"pause", "card in the centre", hex(0x0f1220), {0.14f, 0.3f, 0.2f, 0.7f}, 24, 0.60},
+    {"pause", "resume control accent", hex(0xffc93c), {0.3f, 0.38f, 0.7f, 0.43f}, 24, 0.30},
+    {"leaderboard", "card", hex(0x0f1220), {0.11f, 0.3f, 0.19f, 0.7f}, 24, 0.60},
+    {"privacy", "delete control", hex(0xef476f), {0.4f, 0.685f, 0.7f, 0.715f}, 24, 0.30},
+    {"tablet", "play button accent", hex(0xffc93c), {0.35f, 0.74f, 0.65f, 0.8f}, 24, 0.30},
+    {"menu", "title white", hex(0xffffff), {0.1f, 0.11f, 0.9f, 0.2f}, 24, 0.08},
     {"run", "safe ring colour", hex(0x9fe7ff), kBelowCounters, 64, 0.03},
     {"run", "deadly hatch", hex(0xe0144c), kBelowCounters, 56, 0.0015},
     {"run", "ball colour", hex(0x2ec4b6), {0.3f, 0.15f, 0.7f, 0.6f}, 48, 0.002},

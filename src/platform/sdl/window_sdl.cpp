@@ -110,6 +110,11 @@ int Window::drawableHeight() const {
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::setSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    updateScreenSize();
+}
+
 std::shared_ptr<InputSource> Window::input() const { return input_; }
 
 void Window::updateScreenSize() {

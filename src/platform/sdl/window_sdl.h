@@ -42,6 +42,8 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     void swap();
+    // Resizes the window (points); Screen follows at once.
+    void setSize(int width, int height);
 
     // The pointer samples of this window, for Engine.
     std::shared_ptr<InputSource> input() const;

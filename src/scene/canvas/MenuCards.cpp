@@ -25,7 +25,8 @@ void LeaderboardRows::onEnable() {
     for (size_t i = 0; i < scoreRows.size(); ++i) {
         Text* t = scoreRows[i].get();
         if (!t) continue;
-        t->gameObject()->setActive(i < scores.size());
+        // The row's plate is the text's parent: a free row shows nothing.
+        if (Transform* plate = t->transform().parent()) plate->gameObject()->setActive(i < scores.size());
         if (i < scores.size()) t->text = std::to_string(i + 1) + ".   " + std::to_string(scores[i]);
     }
     if (Text* t = empty.get()) t->gameObject()->setActive(scores.empty());
@@ -40,8 +41,13 @@ void LeaderboardRows::onEnable() {
         }
         ++row;
     }
+    const bool none = row == 0;
     for (; row < hellRows.size(); ++row) {
-        if (Text* t = hellRows[row].get()) t->gameObject()->setActive(false);
+        if (Text* t = hellRows[row].get()) {
+            // An empty board says so on its first row.
+            t->gameObject()->setActive(none && row == 0);
+            if (none && row == 0) t->text = playerText("NO_SCORES_YET");
+        }
     }
 }
 

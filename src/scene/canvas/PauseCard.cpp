@@ -9,7 +9,7 @@ namespace {
 // A round toggle with its "off" look (a dimmed plate and the off icon) laid over it.
 GameObject* roundToggle(CanvasRefs& c, Transform* parent, const char* name, float x, Icon on, Icon off, const char* key,
                         std::function<void()> onClick) {
-    Button* b = iconButton(c, parent, name, {.anchor = {0.5f, 0.5f}, .pos = {x, -120}, .size = {150, 150}}, on, kGood,
+    Button* b = iconButton(c, parent, name, {.anchor = {0.5f, 0.5f}, .pos = {x, -240}, .size = {150, 150}}, on, kGood,
                            std::move(onClick), tr(key));
     GameObject* marker = ui::panel(c.scene, &b->transform(), std::string(name) + "Off", {.size = {0, 0}, .stretch = true},
                                    Color::hex(0x4a4f63), 75);
