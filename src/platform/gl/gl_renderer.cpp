@@ -360,6 +360,7 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
     GLuint white = 0, softDot = 0;
     long drawCalls = 0, lastDrawCalls = 0;
+    bool releasePixels = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<std::string, TextTexture> texts;
@@ -470,7 +471,13 @@ void GlRenderer::Impl::release() {
 }
 
 GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
+    if (!t) return 0;
+    auto found = textures.find(t.get());
+    if (found != textures.end() && found->second.id && found->second.version == t->version &&
+        found->second.source.lock() == t) {
+        return found->second.id;
+    }
+    if (t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
         return 0;
     }
@@ -480,11 +487,11 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
         g = GpuTexture{};
         g.source = t;
     }
-    if (g.version != t->version || !g.id) {
-        if (g.id) glDeleteTextures(1, &g.id);
-        g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
-        g.version = t->version;
-    }
+    if (g.id) glDeleteTextures(1, &g.id);
+    g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
+    g.version = t->version;
+    // The driver has its own copy now; new pixels come with a new version.
+    if (releasePixels && !t->keepPixels) std::vector<uint8_t>().swap(t->rgba);
     return g.id;
 }
 
@@ -923,6 +930,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::ok() const { return impl_->ok; }
 long GlRenderer::framesDrawn() const { return impl_->frames; }
 long GlRenderer::drawCallsLastFrame() const { return impl_->lastDrawCalls; }
+void GlRenderer::releaseUploadedPixels(bool release) { impl_->releasePixels = release; }
 const ParticleSimulator& GlRenderer::particles() const { return impl_->particles; }
 
 void GlRenderer::drawFrame(Scene& scene, int width, int height) {
