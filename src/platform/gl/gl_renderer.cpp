@@ -704,7 +704,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
                                glm::dot(c - eye, fwd)});
             continue;
         }
-        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, 0.0f});
+        const Vec3 centre = Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f));
+        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
     }
     GpuMesh* quadMesh = meshFor(quad);
     for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
@@ -741,13 +742,25 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
-    glDisable(GL_BLEND);
+    // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
+    struct Batch {
+        size_t first, count;
+        float nearest;
+    };
+    std::vector<Batch> batches;
     for (size_t i = 0; i < opaque.size();) {
         size_t j = i + 1;
-        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) ++j;
-        const Item& it = opaque[i];
-        drawMesh(*it.gm, i, j - i, it.mat, it.tint, it.unlit, it.tex);
+        float nearest = opaque[i].depth;
+        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) nearest = std::min(nearest, opaque[j++].depth);
+        batches.push_back({i, j - i, nearest});
         i = j;
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    glDisable(GL_BLEND);
+    for (const Batch& b : batches) {
+        const Item& it = opaque[b.first];
+        drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
