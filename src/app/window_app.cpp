@@ -7,6 +7,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
+#include "app/autoplay/Replay.h"
 #include "gameplay/mc.h"
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
@@ -27,20 +28,48 @@ bool displayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed) {
-    WindowConfig config;
-    config.fullscreen = fullscreen;
-    auto window = Window::open(config);
-    if (!window) return 1;
-    GlRenderer renderer;
-    if (!renderer.ok()) return 1;
+namespace {
+
+// A window with its renderer and sound, ready for a session's frame loop.
+struct Shown {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;  // after the window: it needs the GL context
     AudioMixer mixer;
-    mixer.open();
-    auto session = startGameSession({.seed = seed, .input = window->input()});
+    std::unique_ptr<SdlFrameHost> host;
+
+    explicit Shown(bool fullscreen) {
+        WindowConfig config;
+        config.fullscreen = fullscreen;
+        window = Window::open(config);
+        if (!window) return;
+        renderer = std::make_unique<GlRenderer>();
+        if (!renderer->ok()) return;
+        mixer.open();
+        host = std::make_unique<SdlFrameHost>(*window, *renderer, &mixer);
+    }
+    bool ok() const { return host != nullptr; }
+};
+
+}  // namespace
+
+int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed,
+                  const std::function<void(Session&)>& beforeLoad) {
+    Shown shown(fullscreen);
+    if (!shown.ok()) return 1;
+    auto session = startGameSession({.seed = seed, .input = shown.window->input(), .beforeLoad = beforeLoad});
     // Watching the bot: it plays through the same pointer a thumb would use.
     if (autoplay) session->setPlayer(std::make_unique<Autoplay>());
-    SdlFrameHost host(*window, renderer, &mixer);
-    FrameLoop(*session, host).run();
+    FrameLoop(*session, *shown.host).run();
+    return 0;
+}
+
+int runWindowReplay(const ReplayFile& replay, bool fullscreen) {
+    Shown shown(fullscreen);
+    if (!shown.ok()) return 1;
+    auto session = startReplaySession(replay, shown.window->input());
+    FrameLoop loop(*session, *shown.host);
+    while (session->frame() < replay.lastFrame() && loop.frame()) {
+    }
     return 0;
 }
 
