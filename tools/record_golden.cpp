@@ -39,6 +39,7 @@ struct Run {
     LevelTracker& tracker;
     bool reviveTapped = false;
     bool revived = false;  // back in play after the revive control, not through a restart
+    bool inHell = false;   // a run was under way in hell stage 1
 };
 
 struct Scenario {
@@ -95,6 +96,7 @@ const std::vector<Scenario>& scenarios() {
          {{"currentLevel", 25}, {"currentTickets", 3}}, 1,
          [](Run& r) {
              UI* ui = UI::Instance();
+             if (mc::stat == mc::PLAYING && Base::GameMode == 1) r.inHell = true;
              const bool waiting = mc::stat == mc::WAITTING && !r.tracker.inRun() && r.tracker.reports().empty();
              r.bot.paused = waiting;
              if (!waiting || !ui || r.session.script().pending() > 0) return;
@@ -108,7 +110,7 @@ const std::vector<Scenario>& scenarios() {
          },
          [](Run& r) {
              const auto& rep = r.tracker.reports();
-             return !rep.empty() && Base::GameMode == 1 && rep.front().level == 1 ? "" : std::string("no hell run");
+             return !rep.empty() && r.inHell && rep.front().level == 1 ? "" : std::string("no hell run");
          }},
     };
     return list;

@@ -12,10 +12,12 @@
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
+#include "platform/house_adverts.h"
 #include "platform/log.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
+#include "platform/services.h"
 
 namespace rf {
 
@@ -56,6 +58,9 @@ int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed,
                   const std::function<void(Session&)>& beforeLoad) {
     Shown shown(fullscreen);
     if (!shown.ok()) return 1;
+    // Adverts in a window behave like an advert network's: they take their time, and only one
+    // watched to the end earns its reward.
+    Services::setAds(std::make_shared<HouseAdverts>());
     auto session = startGameSession({.seed = seed, .input = shown.window->input(), .beforeLoad = beforeLoad});
     // Watching the bot: it plays through the same pointer a thumb would use.
     if (autoplay) session->setPlayer(std::make_unique<Autoplay>());

@@ -8,9 +8,11 @@
 #include "framework/Debug.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "platform/house_adverts.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "platform/statics.h"
 #include "platform/time.h"
 
@@ -215,6 +217,10 @@ std::unique_ptr<Session> startReplaySession(const ReplayFile& file, std::shared_
     }
     Screen::width = file.screenWidth;
     Screen::height = file.screenHeight;
+    // A run recorded in a window had the window's adverts, which take their time.
+    for (const std::string& note : file.notes) {
+        if (note == kHouseAdvertsNote) Services::setAds(std::make_shared<HouseAdverts>());
+    }
     auto player = std::make_unique<ReplayPlayer>(file);
     ReplayPlayer* raw = player.get();
     auto session = startGameSession({.seed = file.seed, .input = std::move(input), .beforeLoad = [raw](Session& s) {

@@ -95,6 +95,10 @@ private:
     std::unique_ptr<Recorder> recorder_;
 };
 
+// The note of a run recorded with the window's adverts (they take real time); a replay of it
+// installs the same.
+inline constexpr const char* kHouseAdvertsNote = "adverts: house";
+
 // Builds a replay's header from the process as it is now (version, seed, screen, the profile).
 ReplayFile replayHeader(uint64_t seed, int64_t clockTicks, std::vector<std::string> notes);
 
