@@ -1,5 +1,7 @@
 #include "framework/Debug.h"
 
+#include <cstdlib>
+
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
@@ -8,18 +10,34 @@
 namespace rf {
 
 std::deque<std::string> Debug::_logList;
+long Debug::_errorCount = 0;
 RF_STATIC_RESET(Debug::resetStatics)
 
-void Debug::resetStatics() { _logList.clear(); }
+void Debug::resetStatics() {
+    _logList.clear();
+    _errorCount = 0;
+}
 
 void Debug::Log(const std::string& text) {
     PlatformLog::info(text);
     LogOutput(text);
 }
 
+void Debug::LogDebug(const std::string& text) {
+    static const bool toConsole = [] {
+        const char* v = std::getenv("RINGFALL_DEBUG");
+        return v && *v && std::string(v) != "0";
+    }();
+    if (toConsole) PlatformLog::info(text);
+    LogOutput(text);
+}
+
 void Debug::LogWarning(const std::string& text) { LogOutput("[Warning] " + text); }
 
-void Debug::LogError(const std::string& text) { LogOutput("[Error] " + text); }
+void Debug::LogError(const std::string& text) {
+    ++_errorCount;
+    LogOutput("[Error] " + text);
+}
 
 void Debug::LogOutput(const std::string& text) {
     if (_logList.size() > kMaxLines - 1) _logList.pop_front();

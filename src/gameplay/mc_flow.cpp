@@ -80,7 +80,7 @@ void mc::SocialAuthenticate() {
     GameService& service = Services::gameService();
     if (service.isSignedIn()) return;
     service.signIn([](bool ok) {
-        Debug::Log(std::string("Authentication finished: ") + (ok ? "True" : "False"));
+        Debug::LogDebug(std::string("Authentication finished: ") + (ok ? "True" : "False"));
     });
 }
 

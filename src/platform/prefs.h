@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rf {
 
@@ -54,6 +55,16 @@ class Prefs {
     void deleteAll();
     // Number of readable keys.
     size_t size() const;
+    // Every readable key with its value, sorted by key (what a replay starts from).
+    struct Entry {
+        enum class Type { Int, Float, String };
+        std::string key;
+        Type type = Type::Int;
+        int intValue = 0;
+        float floatValue = 0.0f;
+        std::string stringValue;
+    };
+    std::vector<Entry> entries() const;
 
     // True when changes go to a file; false for an in-memory store (also after a failed open).
     bool isPersistent() const;
@@ -62,7 +73,8 @@ class Prefs {
     bool isReadOnly() const;
     // What the player should be told about the store once (a text key of the localisation
     // table: "PROFILE_RESTORED" after damage was repaired, "PROFILE_READONLY" when progress
-    // will not be saved), or empty. Cleared by the call.
+    // will not be saved, "PROFILE_IN_USE" when another process owns the file and this store is
+    // a copy in memory), or empty. Cleared by the call.
     std::string takeNotice();
 
     // The process-wide store. Lazily an in-memory one when start-up installed none.

@@ -31,6 +31,10 @@ struct Texture {
             g(*this);
         }
     }
+    // A drawing back end told to give uploaded pixels back (the window game) leaves `rgba`
+    // empty after the upload unless this is set: whoever changes a texture later writes all of
+    // its pixels and raises the version.
+    bool keepPixels = false;
 };
 using TextureRef = std::shared_ptr<Texture>;
 
