@@ -12,10 +12,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <atomic>
 #include <thread>
 #include <cmath>
 #include <vector>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -119,9 +126,45 @@ bool AudioMixer::open() {
     return impl_->device != 0;
 }
 
+namespace {
+
+// The sound libraries under SDL print their own lines to standard error while they look for a
+// device (a dozen on a machine without one). They are muted while the device opens; the game
+// says in one line of its own what came of it.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 bool AudioMixer::Impl::openDevice() {
+    std::optional<QuietStderr> quiet(std::in_place);
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        PlatformLog::error(std::string("sound: SDL audio did not start (running silent): ") + SDL_GetError());
+        quiet.reset();
+        PlatformLog::info("sound: off (no audio device)");
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -132,8 +175,9 @@ bool AudioMixer::Impl::openDevice() {
     want.callback = &Impl::callback;
     want.userdata = this;
     SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    quiet.reset();
     if (!opened) {
-        PlatformLog::error(std::string("sound: no audio device (running silent): ") + SDL_GetError());
+        PlatformLog::info("sound: off (no audio device)");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
