@@ -104,7 +104,7 @@ const std::vector<Scenario>& scenarios() {
                  if (Transform* stage = ui->hellModeBox->transform().find("card/stage1")) {
                      r.bot.tap(r.session, *stage->gameObject());
                  }
-             } else if (GameObject* hell = r.session.scene().find("Canvas/mainScence/MM/hell")) {
+             } else if (GameObject* hell = r.session.scene().find("Canvas/SafeArea/mainScence/MM/hell")) {
                  r.bot.tap(r.session, *hell);
              }
          },
