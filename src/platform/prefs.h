@@ -1,6 +1,7 @@
 // The preference store: typed key-value pairs that outlive the process. Reads come from an
-// in-memory copy loaded once at open; every set is written through to SQLite at once, as one
-// statement in autocommit, so a finished change survives the game being killed.
+// in-memory copy loaded once at open; every set is written through to the back end at once (on the
+// desktop a SQLite file, one statement in autocommit; in a browser the page's local storage), so
+// a finished change survives the game being killed or the tab being closed.
 //
 // A key holds one type at a time. Reading it as another type gives the caller's default, and a
 // set of another type replaces both the value and its type. Keys are case-sensitive and may be
@@ -19,8 +20,23 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <variant>
 
 namespace rf {
+
+// A stored value; the index is its type (int, float, string).
+using PrefValue = std::variant<int, float, std::string>;
+
+// Where a store's changes go. Each call finishes its write before it returns; a write the back
+// end refuses is logged by it, and the store's in-memory value changes all the same.
+class PrefsBackend {
+  public:
+    virtual ~PrefsBackend() = default;
+    virtual void save(const std::string& key, const PrefValue& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+    virtual void removeAll() = 0;
+};
 
 class Prefs {
   public:
@@ -29,6 +45,9 @@ class Prefs {
     static std::unique_ptr<Prefs> openFile(const std::filesystem::path& path);
     // A store that keeps nothing after it is destroyed (tests, and the fallback above).
     static std::unique_ptr<Prefs> openInMemory();
+    // A store holding `loaded` that writes every change through to `backend`.
+    static std::unique_ptr<Prefs> openWith(std::unordered_map<std::string, PrefValue> loaded,
+                                           std::unique_ptr<PrefsBackend> backend);
 
     ~Prefs();
     Prefs(const Prefs&) = delete;

@@ -1,0 +1,158 @@
+// Ringfall in a browser page: the same game on the browser back end, one animation frame per
+// call from the browser, fixed 1/60 s game steps from an accumulator of real time.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "gameplay/Base.h"
+#include "gameplay/mc.h"
+#include "platform/engine.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/time.h"
+#include "platform/ui_input.h"
+#include "platform/web/audio_web.h"
+#include "platform/web/page_web.h"
+#include "platform/web/storage_web.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+constexpr int kMaxStepsPerFrame = 4;  // a stalled tab slows the game instead of racing it
+
+struct WebGame {
+    std::unique_ptr<rf::BrowserPage> page;
+    std::unique_ptr<rf::GlRenderer> renderer;
+    rf::WebAudioMixer mixer;
+    std::unique_ptr<rf::Engine> engine;
+    rf::UiPointerRouter router;
+    double last = 0.0;                 // ms, emscripten_get_now()
+    double accumulator = rf::Time::kStep;  // the first frame steps once at once
+    double realPending = 0.0;
+    long frames = 0;
+    double workMs = 0.0;      // frame work, averaged
+    double intervalMs = 0.0;  // time between animation frames, averaged
+};
+
+WebGame* game = nullptr;
+
+EM_JS(void, rf_mark_first_frame, (), {
+    if (!Module.rfFirstFrameMs) Module.rfFirstFrameMs = performance.now();
+    var s = document.getElementById("status");
+    if (s) s.style.display = "none";
+});
+
+EM_JS(void, rf_show_failure, (const char* text), {
+    var s = document.getElementById("status");
+    if (s) { s.textContent = UTF8ToString(text); s.style.display = "block"; }
+});
+
+void frame(void*) {
+    WebGame& g = *game;
+    const double now = emscripten_get_now();
+    double elapsed = g.last > 0 ? (now - g.last) / 1000.0 : rf::Time::kStep;
+    if (g.last > 0) g.intervalMs = g.frames < 2 ? (now - g.last) : g.intervalMs * 0.95 + (now - g.last) * 0.05;
+    g.last = now;
+    elapsed = std::min(elapsed, 0.25);  // a tab in the background is not caught up step by step
+    g.realPending += elapsed;
+
+    g.page->beginFrame();
+    g.accumulator += elapsed;
+    int steps = 0;
+    while (g.accumulator >= rf::Time::kStep && steps < kMaxStepsPerFrame) {
+        g.accumulator -= rf::Time::kStep;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame) g.accumulator = std::min(g.accumulator, rf::Time::kStep);
+    for (int i = 0; i < steps; ++i) g.engine->step(g.realPending / steps);
+    if (steps > 0) g.realPending = 0.0;
+
+    g.engine->scene().runGui();
+    g.mixer.update();
+    g.renderer->drawFrame(g.engine->scene(), g.page->drawableWidth(), g.page->drawableHeight());
+    if (g.frames++ == 0) rf_mark_first_frame();
+    const double work = emscripten_get_now() - now;
+    g.workMs = g.frames < 2 ? work : g.workMs * 0.95 + work * 0.05;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+// The page's view of the game, for the browser test and for anyone debugging in the console:
+// state, score, level, best score, frame times, and where each visible widget of the canvas is
+// (in canvas pixels, top-left origin).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_status() {
+    static std::string out;
+    if (!game || !game->engine) return "{}";
+    WebGame& g = *game;
+    char head[512];
+    std::snprintf(head, sizeof head,
+                  "{\"frames\":%ld,\"state\":%d,\"score\":%d,\"level\":%d,\"best\":%d,\"paused\":%s,"
+                  "\"workMs\":%.3f,\"intervalMs\":%.3f,\"width\":%d,\"height\":%d,\"widgets\":[",
+                  g.frames, static_cast<int>(rf::mc::stat), rf::mc::score, rf::Base::currentLevel,
+                  rf::Prefs::GetInt("bestScore", 0), g.page->paused() ? "true" : "false", g.workMs,
+                  g.intervalMs, g.page->drawableWidth(), g.page->drawableHeight());
+    out = head;
+    const int w = g.page->drawableWidth(), h = g.page->drawableHeight();
+    bool first = true;
+    for (const rf::CanvasLayer& layer : rf::collectCanvasLayers(g.engine->scene())) {
+        const rf::CanvasPlacement place = rf::placeCanvas(*layer.canvas, w, h);
+        for (rf::Graphic* gr : layer.graphics) {
+            auto* rt = gr->gameObject()->getComponent<rf::RectTransform>();
+            if (!rt) continue;
+            const rf::Rect r = place.toScreenFromBottom(rt->rect());
+            char item[256];
+            std::snprintf(item, sizeof item, "%s{\"name\":%s,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+                          first ? "" : ",", jsonString(gr->gameObject()->name()).c_str(),
+                          static_cast<double>(r.x), static_cast<double>(static_cast<float>(h) - r.y - r.height),
+                          static_cast<double>(r.width), static_cast<double>(r.height));
+            out += item;
+            first = false;
+        }
+    }
+    out += "]}";
+    return out.c_str();
+}
+
+int main() {
+    rf::Resources::setAssetsDir("/assets");
+    rf::Prefs::setCurrent(rf::openBrowserPrefs());
+    rf::installBrowserServices();
+    rf::Random::seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    rf::initialiseGame();
+
+    game = new WebGame();  // lives as long as the page
+    game->page = rf::BrowserPage::open();
+    if (!game->page) {
+        rf_show_failure("This browser cannot show the game: it needs WebGL 2.");
+        return 1;
+    }
+    game->renderer = std::make_unique<rf::GlRenderer>();
+    if (!game->renderer->ok()) {
+        rf_show_failure("The game could not start its renderer.");
+        return 1;
+    }
+    game->mixer.open();
+    game->engine = std::make_unique<rf::Engine>(game->page->input());
+    game->router.attach(*game->engine);
+    game->engine->scene().setBuilder(rf::buildGameScene);
+    game->engine->scene().load();
+    emscripten_set_main_loop_arg(frame, nullptr, 0, false);
+    return 0;
+}
