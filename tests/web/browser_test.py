@@ -181,8 +181,8 @@ def console_errors(driver):
     return out
 
 
-def play_until_score(page, status, touch, timeout=120.0):
-    """Drags across the tower until the score rises or the run ends; the last status."""
+def steer(page, status, touch, done, timeout=120.0):
+    """Drags across the tower, one way then the other, until done(status); the last status."""
     w, h = status["width"], status["height"]
     ratio = page.d.execute_script("return window.devicePixelRatio;")
     cx, y = w / ratio / 2, h / ratio * 0.7
@@ -190,12 +190,10 @@ def play_until_score(page, status, touch, timeout=120.0):
     end = time.monotonic() + timeout
     direction = 1
     s = status
-    while time.monotonic() < end:
+    while time.monotonic() < end and not done(s):
         page.drag(cx - direction * span, y, cx + direction * span, touch=touch)
         direction = -direction
         s = page.status() or s
-        if s["score"] > 0 or s["state"] != PLAYING:
-            break
     return s
 
 
@@ -250,12 +248,14 @@ def run(args):
         s = wait_for("the run to start", lambda: (t := page.status()) and t["state"] == PLAYING and t, 30)
         if not check(s is not None, "a tap on TAP TO PLAY starts a run"):
             return 1
-        s = play_until_score(page, s, touch=False)
+        s = steer(page, s, False, lambda t: t["score"] > 0 or t["state"] != PLAYING)
         page.shot(os.path.join(args.shots, "web-run.png"))
         check(s["score"] > 0, f"drags turn the tower and the score rises (score {s['score']})")
 
-        # The run ends (the ball keeps falling or meets a deadly piece); its score is the best.
-        wait_for("the run to end", lambda: (t := page.status()) and (t["state"] != PLAYING) and t, 120)
+        # Turning on until the run ends (a deadly piece, or the level's bottom); its score is the
+        # best so far, or the level is won.
+        s = steer(page, s, False, lambda t: t["state"] != PLAYING, timeout=240)
+        check(s["state"] != PLAYING, f"the run ends (state {s['state']})")
         s = wait_for("the profile to take the result",
                      lambda: (t := page.status()) and (t["best"] > best0 or t["level"] > level0) and t, 30)
         if check(s is not None, "the run's result reaches the profile"):
@@ -290,7 +290,7 @@ def run(args):
             t = wait_for("the run to start by touch",
                          lambda: (u := page.status()) and u["state"] == PLAYING and u, 30)
             if check(t is not None, "a touch on TAP TO PLAY starts a run on the phone"):
-                t = play_until_score(page, t, touch=True, timeout=60)
+                t = steer(page, t, True, lambda u: u["score"] > 0 or u["state"] != PLAYING, timeout=60)
                 page.shot(os.path.join(args.shots, "web-phone-run.png"))
                 check(t["score"] > 0 or t["state"] != PLAYING, "touch drags play the run")
 
