@@ -9,30 +9,6 @@
 # path may not).
 find_program(RF_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
-# GLM and stb come from Debian's own headers; only those two folders are put on the path, so the
-# toolchain's C library headers are never mixed with the system's.
-set(rf_web_sysinc ${CMAKE_BINARY_DIR}/sysinc)
-file(MAKE_DIRECTORY ${rf_web_sysinc})
-foreach(lib glm stb)
-  if(NOT EXISTS ${rf_web_sysinc}/${lib})
-    file(CREATE_LINK /usr/include/${lib} ${rf_web_sysinc}/${lib} SYMBOLIC)
-  endif()
-endforeach()
-
-file(GLOB_RECURSE rf_platform_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER rf_platform_srcs EXCLUDE REGEX "/platform/(sdl|gl|web)/|/platform/prefs_sqlite\\.cpp$")
-add_library(rf_platform STATIC ${rf_platform_srcs})
-target_include_directories(rf_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_include_directories(rf_platform SYSTEM PUBLIC ${rf_web_sysinc})
-target_link_libraries(rf_platform PUBLIC rf_flags)
-
-file(GLOB_RECURSE rf_game_srcs CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/framework/*.cpp ${CMAKE_SOURCE_DIR}/src/data/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/profile/*.cpp ${CMAKE_SOURCE_DIR}/src/level/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/gameplay/*.cpp ${CMAKE_SOURCE_DIR}/src/frontend/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/ads/*.cpp ${CMAKE_SOURCE_DIR}/src/scene/*.cpp)
-add_library(rf_game STATIC ${rf_game_srcs})
-target_link_libraries(rf_game PUBLIC rf_platform)
 
 file(GLOB_RECURSE rf_browser_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 add_library(rf_browser STATIC ${rf_browser_srcs} ${CMAKE_SOURCE_DIR}/src/platform/gl/gl_renderer.cpp)
@@ -58,7 +34,7 @@ add_custom_target(rf_web_assets DEPENDS ${rf_web_stage}/.stamp)
 file(GLOB_RECURSE rf_web_app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 add_executable(ringfall_web ${rf_web_app_srcs})
 add_dependencies(ringfall_web rf_web_assets)
-target_link_libraries(ringfall_web PRIVATE rf_game rf_browser)
+target_link_libraries(ringfall_web PRIVATE rf_autoplay rf_browser)
 set(rf_web_shell ${CMAKE_SOURCE_DIR}/src/app/web/shell.html)
 set_target_properties(ringfall_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   LINK_DEPENDS "${rf_web_shell};${rf_web_stage}/.stamp")
@@ -71,6 +47,3 @@ target_link_options(ringfall_web PRIVATE
   --shell-file ${rf_web_shell}
   "SHELL:--preload-file ${rf_web_stage}@/assets"
   "SHELL:--exclude-file ${rf_web_stage}/.stamp")
-# The toolchain's clang 14 warns that std::experimental coroutines will go; platform/coroutine.h
-# moves to <coroutine> by itself once the toolchain has it.
-target_compile_options(rf_flags INTERFACE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)

@@ -6,36 +6,13 @@
 #include <memory>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/GameSession.h"
 #include "framework/Debug.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
-#include "platform/clock.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/statics.h"
-#include "platform/ui_input.h"
-#include "scene/GameScene.h"
 
 namespace rf {
 namespace {
-
-// A fresh profile in memory and a fixed clock, as on a first launch.
-class FreshProfile {
-public:
-    FreshProfile() { reset(); }
-    ~FreshProfile() {
-        Statics::resetAll();
-        Resources::clearOverrides();
-        Clock::setCurrent(nullptr);
-    }
-    void reset() {
-        Statics::resetAll();
-        Resources::clearOverrides();
-        Prefs::setCurrent(Prefs::openInMemory());
-        Clock::setCurrent(std::make_shared<FixedClock>(DateTime::fromParts(2026, 6, 15, 9, 30, 0)));
-    }
-};
 
 std::vector<std::string> playLines(int levels, uint64_t seed) {
     FreshProfile profile;
@@ -77,15 +54,8 @@ TEST(SoakSlow, TwoHundredLevels) {
     constexpr int kLevels = 200;
     constexpr long kMaxFramesPerLevel = 60L * 90;
     FreshProfile profile;
-    Random::seed(11);
-    auto input = std::make_shared<ScriptedInput>();
-    Engine engine(input);
-    UiPointerRouter router;
-    router.attach(engine);
-    initialiseGame();
-    engine.scene().setBuilder(buildGameScene);
-    engine.scene().load();
-    Autoplay bot(input);
+    auto session = startGameSession({.seed = 11});
+    session->setPlayer(std::make_unique<Autoplay>());
 
     std::vector<size_t> countAtStart;  // live objects in the first frame of each run
     std::vector<std::string> errors;
@@ -95,8 +65,7 @@ TEST(SoakSlow, TwoHundredLevels) {
     int stuck = 0;
     const long limit = kMaxFramesPerLevel * kLevels;
     for (long f = 0; f < limit && static_cast<int>(countAtStart.size()) < kLevels; ++f) {
-        bot.think(engine.scene());
-        engine.step();
+        session->step();
         ++frames;
         if (hasError()) {
             for (const std::string& l : Debug::logList()) errors.push_back(l);
@@ -107,7 +76,7 @@ TEST(SoakSlow, TwoHundredLevels) {
         if (!inRun && mc::stat == mc::PLAYING) {
             inRun = true;
             frames = 0;
-            countAtStart.push_back(engine.scene().objectCount());
+            countAtStart.push_back(session->scene().objectCount());
         }
         if (inRun && (mc::stat == mc::EVENT || mc::stat == mc::DEAD)) {
             inRun = false;

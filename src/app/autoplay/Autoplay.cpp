@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "app/autoplay/GameSession.h"
 #include "scene/GameScene.h"
 
 namespace rf {
@@ -96,7 +97,10 @@ void Autoplay::tapButton(Scene& scene, const std::string& path) {
     ++taps_;
 }
 
-void Autoplay::think(Scene& scene) {
+void Autoplay::think(Session& session) {
+    input_ = &session.script();
+    Scene& scene = session.scene();
+    if (paused) return;
     if (cooldown_ > 0) {
         --cooldown_;
         return;
@@ -246,44 +250,38 @@ std::string formatReport(const LevelReport& r) {
     return buf;
 }
 
-std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
-    Random::seed(o.seed);
-    auto input = std::make_shared<ScriptedInput>();
-    Engine engine(input);
-    UiPointerRouter router;
-    router.attach(engine);
-    initialiseGame();
-    engine.scene().setBuilder(buildGameScene);
-    engine.scene().load();
-    Autoplay bot(input);
-    std::vector<LevelReport> reports;
-    long frames = 0;
-    bool inRun = false;
-    int level = 0;
-    long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
-    for (long f = 0; f < limit && static_cast<int>(reports.size()) < o.levels; ++f) {
-        bot.think(engine.scene());
-        engine.step();
-        ++frames;
-        const mc::userstat s = mc::stat;
-        if (!inRun && s == mc::PLAYING) {
-            inRun = true;
-            frames = 0;
-            level = Base::GameMode == 0 ? Base::currentLevel + 1 : Base::GameMode;
-        }
-        if (inRun && (s == mc::EVENT || s == mc::DEAD || frames > o.maxFramesPerLevel)) {
-            inRun = false;
-            LevelReport r;
-            r.level = level;
-            r.result = s == mc::EVENT ? "win" : "fail";
-            r.score = mc::score;
-            r.frames = frames;
-            r.smashed = Base::forceCount;
-            reports.push_back(r);
-            if (frames > o.maxFramesPerLevel) break;  // stuck: report and stop
-        }
+void LevelTracker::observe() {
+    ++frames_;
+    const mc::userstat s = mc::stat;
+    if (!inRun_ && s == mc::PLAYING) {
+        inRun_ = true;
+        frames_ = 0;
+        level_ = Base::GameMode == 0 ? Base::currentLevel + 1 : Base::GameMode;
     }
-    return reports;
+    if (inRun_ && (s == mc::EVENT || s == mc::DEAD || frames_ > maxFrames_)) {
+        inRun_ = false;
+        LevelReport r;
+        r.level = level_;
+        r.result = s == mc::EVENT ? "win" : "fail";
+        r.score = mc::score;
+        r.frames = frames_;
+        r.smashed = Base::forceCount;
+        reports_.push_back(r);
+        stuck_ = stuck_ || frames_ > maxFrames_;
+    }
+}
+
+std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
+    auto session = startGameSession({.seed = o.seed});
+    session->setPlayer(std::make_unique<Autoplay>());
+    LevelTracker tracker(o.maxFramesPerLevel);
+    const long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
+    for (long f = 0; f < limit && static_cast<int>(tracker.reports().size()) < o.levels; ++f) {
+        session->step();
+        tracker.observe();
+        if (tracker.stuck()) break;  // report and stop
+    }
+    return tracker.reports();
 }
 
 }  // namespace rf

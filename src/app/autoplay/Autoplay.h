@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/session.h"
 #include "platform/ui_input.h"
 
 namespace rf {
@@ -24,24 +24,24 @@ struct Arc {
 // The arcs the pieces of a layer cover at the ball's radius, in the layer's frame.
 std::vector<Arc> layerArcs(const GameObject& layer, float radius);
 
-class Autoplay {
+class Autoplay : public Player {
 public:
-    explicit Autoplay(std::shared_ptr<ScriptedInput> input) : input_(std::move(input)) {}
-
-    // Decides this frame's pointer sample and queues it (call before Engine::step).
-    void think(Scene& scene);
+    // Decides this frame's pointer sample and queues it in the session's script.
+    void think(Session& session) override;
 
     int taps() const { return taps_; }
     // Aims for deadly pieces instead of gaps (to show the fail panel in screenshots and tests).
     bool suicidal = false;
     // Leaves the finish panel and the fail panel alone (the caller taps on when it wants).
     bool holdPanels = false;
+    // Takes its hands off: no decision and no pointer change while set.
+    bool paused = false;
 
 private:
     void tapButton(Scene& scene, const std::string& path);
     void steer(mc& ball, Base& base);
 
-    std::shared_ptr<ScriptedInput> input_;
+    ScriptedInput* input_ = nullptr;  // the session's script, set by each think()
     bool dragging_ = false;
     float pointerX_ = 0.0f;
     int cooldown_ = 0;  // frames to wait after a tap before the next decision
@@ -65,8 +65,28 @@ struct AutoplayOptions {
     int maxFramesPerLevel = 60 * 120;
 };
 
-// Plays `levels` levels from the current profile in a headless engine whose scene is the game's
-// scene; returns one report per level.
+// Watches a session and writes one report per level played: a run starts when the ball is in
+// play and ends when it finishes, dies or runs past maxFramesPerLevel (then `stuck` is set).
+class LevelTracker {
+public:
+    explicit LevelTracker(int maxFramesPerLevel) : maxFrames_(maxFramesPerLevel) {}
+    // Call after every step.
+    void observe();
+    const std::vector<LevelReport>& reports() const { return reports_; }
+    bool stuck() const { return stuck_; }
+    bool inRun() const { return inRun_; }
+
+private:
+    int maxFrames_;
+    std::vector<LevelReport> reports_;
+    bool inRun_ = false;
+    bool stuck_ = false;
+    long frames_ = 0;
+    int level_ = 0;
+};
+
+// Plays `levels` levels from the current profile with the bot in a headless game session;
+// returns one report per level.
 std::vector<LevelReport> runAutoplay(const AutoplayOptions& options);
 std::string formatReport(const LevelReport& r);
 

@@ -1,5 +1,5 @@
-// Ringfall in a browser page: the same game on the browser back end, one animation frame per
-// call from the browser, fixed 1/60 s game steps from an accumulator of real time.
+// Ringfall in a browser page: the same game session and frame loop as the window, on the browser
+// back end; the browser calls one frame per animation frame (fixed 1/60 s game steps inside).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -8,34 +8,32 @@
 #include <memory>
 #include <string>
 
+#include "app/autoplay/GameSession.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "platform/resources.h"
-#include "platform/time.h"
+#include "platform/session.h"
 #include "platform/ui_input.h"
 #include "platform/web/audio_web.h"
+#include "platform/web/frame_host_web.h"
 #include "platform/web/page_web.h"
 #include "platform/web/storage_web.h"
-#include "scene/GameScene.h"
 
 namespace {
-
-constexpr int kMaxStepsPerFrame = 4;  // a stalled tab slows the game instead of racing it
 
 struct WebGame {
     std::unique_ptr<rf::BrowserPage> page;
     std::unique_ptr<rf::GlRenderer> renderer;
     rf::WebAudioMixer mixer;
-    std::unique_ptr<rf::Engine> engine;
-    rf::UiPointerRouter router;
-    double last = 0.0;                 // ms, emscripten_get_now()
-    double accumulator = rf::Time::kStep;  // the first frame steps once at once
-    double realPending = 0.0;
+    std::unique_ptr<rf::Session> session;
+    std::unique_ptr<rf::BrowserFrameHost> host;
+    std::unique_ptr<rf::FrameLoop> loop;
+    double last = 0.0;        // ms, emscripten_get_now() at the previous animation frame
     long frames = 0;
     double workMs = 0.0;      // frame work, averaged
     double intervalMs = 0.0;  // time between animation frames, averaged
@@ -57,26 +55,9 @@ EM_JS(void, rf_show_failure, (const char* text), {
 void frame(void*) {
     WebGame& g = *game;
     const double now = emscripten_get_now();
-    double elapsed = g.last > 0 ? (now - g.last) / 1000.0 : rf::Time::kStep;
-    if (g.last > 0) g.intervalMs = g.frames < 2 ? (now - g.last) : g.intervalMs * 0.95 + (now - g.last) * 0.05;
+    if (g.last > 0) g.intervalMs = g.frames < 2 ? now - g.last : g.intervalMs * 0.95 + (now - g.last) * 0.05;
     g.last = now;
-    elapsed = std::min(elapsed, 0.25);  // a tab in the background is not caught up step by step
-    g.realPending += elapsed;
-
-    g.page->beginFrame();
-    g.accumulator += elapsed;
-    int steps = 0;
-    while (g.accumulator >= rf::Time::kStep && steps < kMaxStepsPerFrame) {
-        g.accumulator -= rf::Time::kStep;
-        ++steps;
-    }
-    if (steps == kMaxStepsPerFrame) g.accumulator = std::min(g.accumulator, rf::Time::kStep);
-    for (int i = 0; i < steps; ++i) g.engine->step(g.realPending / steps);
-    if (steps > 0) g.realPending = 0.0;
-
-    g.engine->scene().runGui();
-    g.mixer.update();
-    g.renderer->drawFrame(g.engine->scene(), g.page->drawableWidth(), g.page->drawableHeight());
+    g.loop->frame();
     if (g.frames++ == 0) rf_mark_first_frame();
     const double work = emscripten_get_now() - now;
     g.workMs = g.frames < 2 ? work : g.workMs * 0.95 + work * 0.05;
@@ -99,7 +80,7 @@ std::string jsonString(const std::string& s) {
 // (in canvas pixels, top-left origin).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_status() {
     static std::string out;
-    if (!game || !game->engine) return "{}";
+    if (!game || !game->session) return "{}";
     WebGame& g = *game;
     char head[512];
     std::snprintf(head, sizeof head,
@@ -111,7 +92,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_status() {
     out = head;
     const int w = g.page->drawableWidth(), h = g.page->drawableHeight();
     bool first = true;
-    for (const rf::CanvasLayer& layer : rf::collectCanvasLayers(g.engine->scene())) {
+    for (const rf::CanvasLayer& layer : rf::collectCanvasLayers(g.session->engine().scene())) {
         const rf::CanvasPlacement place = rf::placeCanvas(*layer.canvas, w, h);
         for (rf::Graphic* gr : layer.graphics) {
             auto* rt = gr->gameObject()->getComponent<rf::RectTransform>();
@@ -134,8 +115,6 @@ int main() {
     rf::Resources::setAssetsDir("/assets");
     rf::Prefs::setCurrent(rf::openBrowserPrefs());
     rf::installBrowserServices();
-    rf::Random::seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    rf::initialiseGame();
 
     game = new WebGame();  // lives as long as the page
     game->page = rf::BrowserPage::open();
@@ -149,10 +128,10 @@ int main() {
         return 1;
     }
     game->mixer.open();
-    game->engine = std::make_unique<rf::Engine>(game->page->input());
-    game->router.attach(*game->engine);
-    game->engine->scene().setBuilder(rf::buildGameScene);
-    game->engine->scene().load();
+    const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    game->session = rf::startGameSession({.seed = seed, .input = game->page->input()});
+    game->host = std::make_unique<rf::BrowserFrameHost>(*game->page, *game->renderer, &game->mixer);
+    game->loop = std::make_unique<rf::FrameLoop>(*game->session, *game->host);
     emscripten_set_main_loop_arg(frame, nullptr, 0, false);
     return 0;
 }
