@@ -42,6 +42,8 @@ target_link_options(ringfall_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
+  # The page is small; Debian's emcc 3.1.6 breaks in its HTML minifier (a list in its command).
+  -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   --shell-file ${rf_web_shell}

@@ -6,7 +6,7 @@ the DevTools protocol, and checks: the menu draws (not blank; the title and the 
 they belong); a tap on TAP TO PLAY starts a run; drags turn the tower and the score rises; after
 a reload the profile kept the level and the best score; a touch phone viewport (390 x 844 at
 ratio 3) lays out with nothing off screen and plays by touch; nothing is logged as an error in
-the page console. Pictures go to --shots (printed as they are written). Waits poll for a state
+the page console; losing focus pauses the game. Pictures go to --shots (printed as they are written). Waits poll for a state
 with generous limits; there are no fixed sleeps in the checks.
 
 usage: browser_test.py [--build build/web] [--shots DIR]
@@ -241,6 +241,14 @@ def run(args):
             check(title["y"] + title["h"] / 2 < s["height"] * 0.4, "the title sits in the top part of the screen")
             check(play["y"] + play["h"] / 2 > s["height"] * 0.55, "the play button sits in the lower part")
         level0, best0 = s["level"], s["best"]
+
+        # Losing focus pauses (and mutes) the game; focus back resumes it.
+        driver.execute_script("window.dispatchEvent(new Event('blur'));")
+        check(wait_for("the pause", lambda: (t := page.status()) and t["paused"], 15) is not None,
+              "the page losing focus pauses the game")
+        driver.execute_script("window.dispatchEvent(new Event('focus'));")
+        check(wait_for("the resume", lambda: (t := page.status()) and not t["paused"], 15) is not None,
+              "focus back resumes it")
 
         # --- a run ------------------------------------------------------------------------
         x, y = page.css(play, s)

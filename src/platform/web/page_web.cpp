@@ -16,22 +16,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "platform/log.h"
 
 namespace rf {
 
-// The latch plus which page pointer, if any, owns the game's pointer.
-class PageInput : public PointerLatch {
+// The page's pointers and whether the page is shown and focused.
+class PageInput : public PointerOwner {
 public:
-    int owner = -1;           // pointerId that is the game's pointer; -1 when none
-    std::set<int> touches;    // pointers down that are touches (or pens)
-    bool mouseDown = false;
     bool visible = true;
     bool focused = true;
-
-    int count() const { return static_cast<int>(touches.size()) + (mouseDown ? 1 : 0); }
 };
 
 namespace {
@@ -87,32 +81,11 @@ EMSCRIPTEN_KEEPALIVE void rf_page_pointer(int kind, int id, int touch, float x, 
     PageInput& in = *activeInput;
     const Vec2 at{x, y};
     switch (kind) {
-    case kDown:
-        if (touch) in.touches.insert(id);
-        else in.mouseDown = true;
-        if (in.owner < 0) {
-            in.owner = id;
-            in.press(at, in.count());
-        } else {
-            in.setTouches(in.count());
-        }
-        break;
-    case kMove:
-        if (id == in.owner) in.move(at);
-        break;
+    case kDown: in.down(id, touch != 0, at); break;
+    case kMove: in.moved(id, at); break;
     case kUp:
-    case kCancel:
-        if (touch) in.touches.erase(id);
-        else in.mouseDown = false;
-        if (id == in.owner) {
-            in.owner = -1;
-            in.release(at, in.count());
-        } else {
-            in.setTouches(in.count());
-        }
-        break;
-    default:
-        break;
+    case kCancel: in.up(id, touch != 0, at); break;
+    default: break;
     }
 }
 
