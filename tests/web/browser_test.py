@@ -182,17 +182,19 @@ def console_errors(driver):
 
 
 def steer(page, status, touch, done, timeout=120.0):
-    """Drags across the tower, one way then the other, until done(status); the last status."""
+    """Drags across the tower until done(status); the last status. The drags all turn the same
+    way by uneven amounts, so every angle of every ring comes under the ball in time."""
     w, h = status["width"], status["height"]
     ratio = page.d.execute_script("return window.devicePixelRatio;")
     cx, y = w / ratio / 2, h / ratio * 0.7
-    span = w / ratio * 0.3
+    spans = [0.12, 0.3, 0.2, 0.35, 0.08]
     end = time.monotonic() + timeout
-    direction = 1
+    n = 0
     s = status
     while time.monotonic() < end and not done(s):
-        page.drag(cx - direction * span, y, cx + direction * span, touch=touch)
-        direction = -direction
+        span = w / ratio * spans[n % len(spans)]
+        page.drag(cx - span / 2, y, cx + span / 2, touch=touch)
+        n += 1
         s = page.status() or s
     return s
 
@@ -251,12 +253,25 @@ def run(args):
               "focus back resumes it")
 
         # --- a run ------------------------------------------------------------------------
-        x, y = page.css(play, s)
-        page.tap(x, y)
-        s = wait_for("the run to start", lambda: (t := page.status()) and t["state"] == PLAYING and t, 30)
-        if not check(s is not None, "a tap on TAP TO PLAY starts a run"):
+        # A run can meet a deadly piece before it passes a ring; then the page is loaded again
+        # (the profile stays) and another run is started, a few times at most.
+        scored = started = None
+        for attempt in range(4):
+            if attempt:
+                s = page.load() or s
+            play = page.widget("play", s)
+            x, y = page.css(play, s)
+            page.tap(x, y)
+            started = wait_for("the run to start",
+                               lambda: (t := page.status()) and t["state"] == PLAYING and t, 30)
+            if not started:
+                break
+            scored = steer(page, started, False, lambda t: t["score"] > 0 or t["state"] != PLAYING)
+            if scored["score"] > 0:
+                break
+        if not check(started is not None, "a tap on TAP TO PLAY starts a run"):
             return 1
-        s = steer(page, s, False, lambda t: t["score"] > 0 or t["state"] != PLAYING)
+        s = scored
         page.shot(os.path.join(args.shots, "web-run.png"))
         check(s["score"] > 0, f"drags turn the tower and the score rises (score {s['score']})")
 
