@@ -11,10 +11,12 @@
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
+#include "platform/house_adverts.h"
 #include "platform/log.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
+#include "platform/services.h"
 
 namespace rf {
 
@@ -36,6 +38,9 @@ int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed) {
     if (!renderer.ok()) return 1;
     AudioMixer mixer;
     mixer.open();
+    // Adverts in a window behave like an advert network's: they take their time, and only one
+    // watched to the end earns its reward.
+    Services::setAds(std::make_shared<HouseAdverts>());
     auto session = startGameSession({.seed = seed, .input = window->input()});
     // Watching the bot: it plays through the same pointer a thumb would use.
     if (autoplay) session->setPlayer(std::make_unique<Autoplay>());

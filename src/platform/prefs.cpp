@@ -2,17 +2,19 @@
 // the back end (the SQLite file, the page's storage) before the call returns.
 #include "platform/prefs.h"
 
-#include <unordered_map>
+#include <utility>
 
 namespace rf {
 
 struct Prefs::Impl {
-    std::unordered_map<std::string, PrefValue> values;  // every readable key; the back end agrees
-    std::unique_ptr<PrefsBackend> backend;               // null for an in-memory store
+    PrefValues values;  // every readable key; declared first, so the back end goes before it
+    std::unique_ptr<PrefsBackend> backend;  // null for an in-memory store
+    bool readOnly = false;
+    std::string notice;
 
     void set(const std::string& key, PrefValue value) {
-        if (backend) backend->save(key, value);
         values.insert_or_assign(key, std::move(value));
+        if (backend) backend->persist(key, "save");
     }
 
     template <typename T>
@@ -29,11 +31,13 @@ std::unique_ptr<Prefs> Prefs::openInMemory() {
     return std::unique_ptr<Prefs>(new Prefs(std::make_unique<Impl>()));
 }
 
-std::unique_ptr<Prefs> Prefs::openWith(std::unordered_map<std::string, PrefValue> loaded,
-                                       std::unique_ptr<PrefsBackend> backend) {
+std::unique_ptr<Prefs> Prefs::openWith(PrefsOpened opened) {
     auto impl = std::make_unique<Impl>();
-    impl->values = std::move(loaded);
-    impl->backend = std::move(backend);
+    impl->values = std::move(opened.values);
+    impl->backend = std::move(opened.backend);
+    impl->readOnly = opened.readOnly;
+    impl->notice = std::move(opened.notice);
+    if (impl->backend) impl->backend->attach(impl->values);
     return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
 }
 
@@ -69,12 +73,12 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    if (impl_->backend) impl_->backend->remove(key);
     impl_->values.erase(key);
+    if (impl_->backend) impl_->backend->persist(key, "delete");
 }
 
 void Prefs::deleteAll() {
-    if (impl_->backend) impl_->backend->removeAll();
+    if (impl_->backend) impl_->backend->removeAll(impl_->values);
     impl_->values.clear();
 }
 
@@ -84,6 +88,14 @@ size_t Prefs::size() const {
 
 bool Prefs::isPersistent() const {
     return impl_->backend != nullptr;
+}
+
+bool Prefs::isReadOnly() const {
+    return impl_->readOnly;
+}
+
+std::string Prefs::takeNotice() {
+    return std::exchange(impl_->notice, std::string());
 }
 
 namespace {

@@ -7,10 +7,14 @@
 // set of another type replaces both the value and its type. Keys are case-sensitive and may be
 // any text.
 //
-// Nothing here ever stops play: a write the database refuses is logged ("[Prefs] ...") and the
-// in-memory value changes all the same; a file that cannot be opened leaves an in-memory store;
-// a damaged file is moved aside as <name>.corrupt-<timestamp> (never deleted) and a fresh store
-// starts in its place.
+// Nothing here ever stops play: a write the database refuses (another process holding the file,
+// a full disk) is logged once, the in-memory value changes all the same and the change is
+// written with the next one the file takes. A file that cannot be opened leaves an in-memory
+// store; a file that can be read but not written is played read-only.
+//
+// Healing: each clean open keeps a last-good copy in <name>.bak. A damaged file is moved aside
+// as <name>.corrupt-<timestamp> (never deleted), the last-good copy is put back, and every row
+// of the damaged file that can still be read is carried over.
 //
 // Game code uses the process-wide store through the static shorthands (Prefs::GetInt, ...);
 // start-up installs the file store with setCurrent(), tests install an in-memory one.
@@ -27,15 +31,28 @@ namespace rf {
 
 // A stored value; the index is its type (int, float, string).
 using PrefValue = std::variant<int, float, std::string>;
+using PrefValues = std::unordered_map<std::string, PrefValue>;
 
-// Where a store's changes go. Each call finishes its write before it returns; a write the back
-// end refuses is logged by it, and the store's in-memory value changes all the same.
+// Where a store's changes go (the SQLite file, the page's local storage). Each call finishes its
+// write before it returns; a write the back end refuses is its own to log and retry, and the
+// store's value changes all the same.
 class PrefsBackend {
   public:
     virtual ~PrefsBackend() = default;
-    virtual void save(const std::string& key, const PrefValue& value) = 0;
-    virtual void remove(const std::string& key) = 0;
-    virtual void removeAll() = 0;
+    // The store's values, which the writes read; they outlive the back end.
+    virtual void attach(const PrefValues& values) = 0;
+    // `key` changed in the values (set, or deleted when it is absent): write it through.
+    virtual void persist(const std::string& key, const char* verb) = 0;
+    // Every key was deleted; `before` holds what there was.
+    virtual void removeAll(const PrefValues& before) = 0;
+};
+
+// What a back end opened: the values it holds and how the store should behave.
+struct PrefsOpened {
+    PrefValues values;
+    std::unique_ptr<PrefsBackend> backend;  // null: changes are kept in memory only
+    bool readOnly = false;                  // see Prefs::isReadOnly
+    std::string notice;                     // see Prefs::takeNotice
 };
 
 class Prefs {
@@ -45,9 +62,11 @@ class Prefs {
     static std::unique_ptr<Prefs> openFile(const std::filesystem::path& path);
     // A store that keeps nothing after it is destroyed (tests, and the fallback above).
     static std::unique_ptr<Prefs> openInMemory();
-    // A store holding `loaded` that writes every change through to `backend`.
-    static std::unique_ptr<Prefs> openWith(std::unordered_map<std::string, PrefValue> loaded,
-                                           std::unique_ptr<PrefsBackend> backend);
+    // A store over what a back end opened.
+    static std::unique_ptr<Prefs> openWith(PrefsOpened opened);
+    // An in-memory store holding what the file at `path` holds, read without writing to the file
+    // (nor creating it). Tool runs use it so a player's profile is never changed by them.
+    static std::unique_ptr<Prefs> openSnapshot(const std::filesystem::path& path);
 
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -69,6 +88,13 @@ class Prefs {
 
     // True when changes go to a file; false for an in-memory store (also after a failed open).
     bool isPersistent() const;
+    // True when the store was read from a file that cannot be written: play goes on with what
+    // it held, and changes are kept in memory only.
+    bool isReadOnly() const;
+    // What the player should be told about the store once (a text key of the localisation
+    // table: "PROFILE_RESTORED" after damage was repaired, "PROFILE_READONLY" when progress
+    // will not be saved), or empty. Cleared by the call.
+    std::string takeNotice();
 
     // The process-wide store. Lazily an in-memory one when start-up installed none.
     static Prefs& current();

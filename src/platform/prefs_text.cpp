@@ -65,14 +65,17 @@ class TextStorageBackend : public PrefsBackend {
     explicit TextStorageBackend(std::shared_ptr<TextStorage> storage)
         : storage_(std::move(storage)) {}
 
-    void save(const std::string& key, const PrefValue& value) override {
-        if (!storage_->setItem(kPrefix + escape(key), encodePrefValue(value))) {
-            logError("cannot save \"" + key + "\": the page's storage refused it; the change is "
-                     "kept in memory only");
+    void attach(const PrefValues& values) override { values_ = &values; }
+    void persist(const std::string& key, const char* verb) override {
+        const auto it = values_->find(key);
+        if (it == values_->end()) {
+            storage_->removeItem(kPrefix + escape(key));
+        } else if (!storage_->setItem(kPrefix + escape(key), encodePrefValue(it->second))) {
+            logError(std::string("cannot ") + verb + " \"" + key +
+                     "\": the page's storage refused it; the change is kept in memory only");
         }
     }
-    void remove(const std::string& key) override { storage_->removeItem(kPrefix + escape(key)); }
-    void removeAll() override {
+    void removeAll(const PrefValues&) override {
         for (const std::string& k : storage_->keys()) {
             if (k.rfind(kPrefix, 0) == 0) storage_->removeItem(k);
         }
@@ -80,6 +83,7 @@ class TextStorageBackend : public PrefsBackend {
 
   private:
     std::shared_ptr<TextStorage> storage_;
+    const PrefValues* values_ = nullptr;
 };
 
 }  // namespace
@@ -128,7 +132,8 @@ std::optional<PrefValue> decodePrefValue(const std::string& text) {
 }
 
 std::unique_ptr<Prefs> openTextStoragePrefs(std::shared_ptr<TextStorage> storage) {
-    std::unordered_map<std::string, PrefValue> values;
+    PrefsOpened opened;
+    PrefValues& values = opened.values;
     for (const std::string& item : storage->keys()) {
         if (item.rfind(kPrefix, 0) != 0) continue;
         auto key = unescape(item.substr(3));
@@ -142,7 +147,8 @@ std::unique_ptr<Prefs> openTextStoragePrefs(std::shared_ptr<TextStorage> storage
         }
         values.insert_or_assign(std::move(*key), std::move(*value));
     }
-    return Prefs::openWith(std::move(values), std::make_unique<TextStorageBackend>(storage));
+    opened.backend = std::make_unique<TextStorageBackend>(storage);
+    return Prefs::openWith(std::move(opened));
 }
 
 }  // namespace rf
