@@ -283,9 +283,12 @@ TextBitmap renderText(FontSet& im, const TextRequest& req) {
                     Color c = pass == 0 ? Color(0.05f, 0.05f, 0.1f, p.color.a * 0.9f) : p.color;
                     int base = y + ascent - im.ascent(p.face, size, req.bold);
                     if (pass == 0) {
-                        for (const auto& o : kRing) im.draw(p.face, size, req.bold, p.utf8, c, out, x + o[0] * pad, base + o[1] * pad);
+                        TextPoint ring[8];
+                        for (size_t k = 0; k < 8; ++k) ring[k] = {x + kRing[k][0] * pad, base + kRing[k][1] * pad};
+                        im.draw(p.face, size, req.bold, p.utf8, c, out, ring, 8);
                     } else {
-                        im.draw(p.face, size, req.bold, p.utf8, c, out, x, base);
+                        const TextPoint at{x, base};
+                        im.draw(p.face, size, req.bold, p.utf8, c, out, &at, 1);
                     }
                 }
                 x += p.width;

@@ -59,6 +59,11 @@ struct ColorRun {
 };
 std::vector<ColorRun> parseRichText(const std::string& text, const Color& base, bool rich);
 
+struct TextPoint {
+    int x = 0;
+    int top = 0;
+};
+
 // The fonts of a back end, as the shared layout uses them. A face is an index into the fallback
 // chain; sizes are pixel sizes; metrics are whole pixels.
 class FontSet {
@@ -71,9 +76,10 @@ public:
     virtual int advance(size_t face, int size, bool bold, const std::string& utf8) = 0;
     virtual int ascent(size_t face, int size, bool bold) = 0;
     virtual int descent(size_t face, int size, bool bold) = 0;  // below the baseline, positive
-    // Draws `utf8` in `color` over `dst` with the top of the face's ascent at (x, top).
+    // Draws `utf8` in `color` over `dst` with the top of the face's ascent at each of the
+    // `count` points of `at` (x, top): once for plain text, at eight offsets for an outline.
     virtual void draw(size_t face, int size, bool bold, const std::string& utf8, const Color& color,
-                      TextBitmap& dst, int x, int top) = 0;
+                      TextBitmap& dst, const TextPoint* at, size_t count) = 0;
 };
 
 // Lays out and draws a request with `fonts`.

@@ -125,12 +125,15 @@ struct TextRasterizer::Impl : FontSet {
     int ascent(size_t face, int size, bool bold) override { return TTF_FontAscent(font(face, size, bold)); }
     int descent(size_t face, int size, bool bold) override { return -TTF_FontDescent(font(face, size, bold)); }
     void draw(size_t face, int size, bool bold, const std::string& utf8, const Color& color, TextBitmap& dst,
-              int x, int top) override {
+              const TextPoint* at, size_t count) override {
         SDL_Surface* s = TTF_RenderUTF8_Blended(font(face, size, bold), utf8.c_str(), toSdl(color));
         if (!s) return;
         if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
             SDL_LockSurface(rgba);
-            blendOver(dst, static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, x, top);
+            for (size_t k = 0; k < count; ++k) {
+                blendOver(dst, static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, at[k].x,
+                          at[k].top);
+            }
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
         }

@@ -89,15 +89,15 @@ struct TextRasterizer::Impl : FontSet {
     }
 
     void draw(size_t i, int size, bool b, const std::string& utf8, const Color& color, TextBitmap& dst,
-              int x0, int top) override {
+              const TextPoint* at, size_t count) override {
         const Face& f = face(i, b);
         const float s = scale(i, size, b);
-        const int baseline = top + ascent(i, size, b);
+        const int rise = ascent(i, size, b);
         const auto c8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
         const uint8_t rgb[3] = {c8(color.r), c8(color.g), c8(color.b)};
         const float alpha = std::clamp(color.a, 0.0f, 1.0f);
         const int strikes = b && fakeBold[i] ? 2 : 1;
-        float pen = static_cast<float>(x0);
+        float pen = 0.0f;
         char32_t prev = 0;
         std::vector<uint8_t> rgba;
         for (char32_t cp : decodeUtf8(utf8)) {
@@ -119,8 +119,11 @@ struct TextRasterizer::Impl : FontSet {
                     rgba[4 * k + 2] = rgb[2];
                     rgba[4 * k + 3] = static_cast<uint8_t>(static_cast<float>(coverage[k]) * alpha + 0.5f);
                 }
-                for (int k = 0; k < strikes; ++k) {
-                    blendOver(dst, rgba.data(), w, h, w * 4, static_cast<int>(std::floor(pen)) + bx0 + k, baseline + by0);
+                for (size_t p = 0; p < count; ++p) {
+                    for (int k = 0; k < strikes; ++k) {
+                        blendOver(dst, rgba.data(), w, h, w * 4, at[p].x + static_cast<int>(std::floor(pen)) + bx0 + k,
+                                  at[p].top + rise + by0);
+                    }
                 }
             }
             pen += s * static_cast<float>(adv);
