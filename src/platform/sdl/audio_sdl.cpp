@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -23,6 +24,10 @@ struct AudioMixer::Impl {
     int channels = 2;
     VoiceMixer voices;  // guarded by the device lock
     std::atomic<float> master{1.0f};
+    std::thread opener;  // a background open() under way
+    std::atomic<bool> opening{false};
+    bool settled();
+    bool openDevice();
 
     static void callback(void* user, Uint8* stream, int len) {
         // The device was opened for float samples.
@@ -36,8 +41,37 @@ struct AudioMixer::Impl {
 AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
 AudioMixer::~AudioMixer() { close(); }
 
+void AudioMixer::openInBackground() {
+    if (impl_->device || impl_->opener.joinable()) return;
+    impl_->opening.store(true);
+    impl_->opener = std::thread([impl = impl_.get()] {
+        impl->openDevice();
+        impl->opening.store(false);
+    });
+}
+
+// Until a background open has finished, the mixer is closed to every caller; the play queue
+// is switched on here, on the game's thread, once it has.
+bool AudioMixer::Impl::settled() {
+    if (opening.load()) return false;
+    if (opener.joinable()) {
+        opener.join();
+        if (device) AudioQueue::setEnabled(true);
+    }
+    return true;
+}
+
 bool AudioMixer::open() {
-    if (impl_->device) return true;
+    if (impl_->opener.joinable()) {
+        impl_->opener.join();
+    } else if (!impl_->device) {
+        impl_->openDevice();
+    }
+    if (impl_->device) AudioQueue::setEnabled(true);
+    return impl_->device != 0;
+}
+
+bool AudioMixer::Impl::openDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         PlatformLog::error(std::string("sound: SDL audio did not start (running silent): ") + SDL_GetError());
         return false;
@@ -48,23 +82,23 @@ bool AudioMixer::open() {
     want.channels = 2;
     want.samples = 512;
     want.callback = &Impl::callback;
-    want.userdata = impl_.get();
-    impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!impl_->device) {
+    want.userdata = this;
+    SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!opened) {
         PlatformLog::error(std::string("sound: no audio device (running silent): ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    impl_->rate = have.freq > 0 ? have.freq : 48000;
-    impl_->channels = have.channels > 0 ? have.channels : 2;
-    AudioQueue::setEnabled(true);
-    SDL_PauseAudioDevice(impl_->device, 0);
-    PlatformLog::info(std::string("sound: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(impl_->rate) +
-                      " Hz");
+    rate = have.freq > 0 ? have.freq : 48000;
+    channels = have.channels > 0 ? have.channels : 2;
+    device = opened;
+    SDL_PauseAudioDevice(device, 0);
+    PlatformLog::info(std::string("sound: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(rate) + " Hz");
     return true;
 }
 
 void AudioMixer::close() {
+    if (impl_->opener.joinable()) impl_->opener.join();
     if (!impl_->device) return;
     AudioQueue::setEnabled(false);
     SDL_CloseAudioDevice(impl_->device);
@@ -73,11 +107,11 @@ void AudioMixer::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioMixer::isOpen() const { return impl_->device != 0; }
+bool AudioMixer::isOpen() const { return impl_->settled() && impl_->device != 0; }
 int AudioMixer::deviceRate() const { return impl_->rate; }
 
 int AudioMixer::voiceCount() const {
-    if (!impl_->device) return 0;
+    if (!impl_->settled() || !impl_->device) return 0;
     SDL_LockAudioDevice(impl_->device);
     int n = impl_->voices.voiceCount();
     SDL_UnlockAudioDevice(impl_->device);
@@ -85,13 +119,20 @@ int AudioMixer::voiceCount() const {
 }
 
 void AudioMixer::update() {
-    if (!impl_->device) return;
+    if (!impl_->settled() || !impl_->device) return;
     impl_->master.store(std::clamp(AudioListener::volume, 0.0f, 1.0f));
     auto stops = AudioQueue::drainStops();
     auto plays = AudioQueue::drain();
     if (stops.empty() && plays.empty()) return;
     SDL_LockAudioDevice(impl_->device);
-    impl_->voices.take(stops, plays, impl_->rate);
+    impl_->voices.take(stops, {}, impl_->rate);
+    SDL_UnlockAudioDevice(impl_->device);
+    // A clip still being made is finished here, outside the device lock.
+    for (const AudioPlayRequest& r : plays) {
+        if (r.clip) r.clip->ready();
+    }
+    SDL_LockAudioDevice(impl_->device);
+    impl_->voices.take({}, plays, impl_->rate);
     SDL_UnlockAudioDevice(impl_->device);
 }
 

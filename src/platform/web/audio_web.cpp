@@ -92,7 +92,11 @@ int WebAudioMixer::voiceCount() const { return impl_->voices.voiceCount(); }
 
 void WebAudioMixer::update() {
     if (impl_->rate <= 0) return;
-    impl_->voices.take(AudioQueue::drainStops(), AudioQueue::drain(), impl_->rate);
+    const auto plays = AudioQueue::drain();
+    for (const AudioPlayRequest& r : plays) {
+        if (r.clip) r.clip->ready();
+    }
+    impl_->voices.take(AudioQueue::drainStops(), plays, impl_->rate);
     const double ahead = rf_audio_ahead();
     if (ahead < 0) {  // not started yet: sounds asked for before the first touch are dropped
         impl_->voices.clear();
