@@ -53,7 +53,7 @@ void usage() {
         "  --assets DIR         assets folder\n"
         "  --dump-level N       print the tower of level N (0 is the first level) and exit\n"
         "  --dump-hell N        print the tower of hell stage N and exit\n"
-        "  --screenshot DIR     write menu, run, fail and finish pictures to DIR and exit\n"
+        "  --screenshot DIR     write menu, shop, run, fail and finish pictures to DIR and exit\n"
         "  --help               this text");
 }
 

@@ -11,7 +11,8 @@ bool displayAvailable();
 // Plays the game in a window until it is closed; with `autoplay` the bot plays and the player
 // watches. Returns the exit code.
 int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed);
-// Writes menu.png, run.png, finish.png and fail.png of a bot-driven session into `dir`.
+// Writes menu.png, skins.png, gifts.png, resource.png, run.png, finish.png and fail.png of a
+// bot-driven session into `dir`.
 int writeScreenshots(const std::string& dir, uint64_t seed);
 
 }  // namespace rf
