@@ -9,6 +9,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
+#include "app/autoplay/command_line.h"
 #include "app/autoplay/level_dump.h"
 #include "app/window_app.h"
 #include "data/CSV.h"
@@ -37,6 +38,8 @@ struct Options {
     int dumpHell = -1;
     std::string screenshotDir;
     bool fullscreen = false;
+    double seconds = -1.0;
+    bool timings = false;
 };
 
 void usage() {
@@ -44,6 +47,8 @@ void usage() {
         "usage: ringfall [options]\n"
         "  (no options)         play in a window\n"
         "  --fullscreen         play full screen\n"
+        "  --seconds N          close the window after N seconds\n"
+        "  --timings            print how long each start-up phase took\n"
         "  --headless           run without a window: load, run frames and report\n"
         "  --frames N           frames of a headless run (default 300)\n"
         "  --autoplay           let the bot play (headless: one line per level)\n"
@@ -57,37 +62,28 @@ void usage() {
         "  --help               this text");
 }
 
-int intArg(const char* what, const char* v) {
-    char* end = nullptr;
-    long n = std::strtol(v, &end, 10);
-    if (!end || *end || n < 0 || n > 1000000) {
-        std::fprintf(stderr, "ringfall: %s needs a whole number, not '%s'\n", what, v);
-        std::exit(2);
-    }
-    return static_cast<int>(n);
-}
+int intArg(const char* what, const char* v) { return rf::cli::intValue(what, v, 0, 1000000); }
 
-bool parse(int argc, char** argv, Options& o) {
+bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "ringfall: %s needs a value\n", what);
-                std::exit(2);
-            }
+            if (i + 1 >= argc) throw rf::cli::UsageError(std::string(what) + " needs a value");
             return argv[++i];
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--seconds") o.seconds = intArg("--seconds", next("--seconds"));
+        else if (a == "--timings") o.timings = true;
         else if (a == "--levels") o.levels = intArg("--levels", next("--levels"));
         else if (a == "--frames") {
             o.frames = intArg("--frames", next("--frames"));
             o.framesGiven = true;
         } else if (a == "--seed") {
-            o.seed = std::strtoull(next("--seed"), nullptr, 10);
+            o.seed = rf::cli::seedValue("--seed", next("--seed"));
             o.seedGiven = true;
-        } else if (a == "--profile") o.profile = next("--profile");
+        } else if (a == "--profile") o.profile = rf::cli::pathValue("--profile", next("--profile"));
         else if (a == "--assets") o.assets = next("--assets");
         else if (a == "--dump-level") o.dumpLevel = intArg("--dump-level", next("--dump-level"));
         else if (a == "--dump-hell") o.dumpHell = intArg("--dump-hell", next("--dump-hell"));
@@ -102,6 +98,15 @@ bool parse(int argc, char** argv, Options& o) {
         }
     }
     return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    try {
+        return parseOptions(argc, argv, o);
+    } catch (const rf::cli::UsageError& e) {
+        std::fprintf(stderr, "ringfall: %s\n", e.what());
+        return false;
+    }
 }
 
 void reportLoad() {
@@ -158,16 +163,19 @@ int headlessAutoplay(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options o;
-    if (!parse(argc, argv, o)) return 2;
+    if (!parse(argc, argv, o)) return rf::cli::kUsageExit;
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
     const bool scratchProfile = o.dumpLevel >= 0 || o.dumpHell >= 0 || !o.screenshotDir.empty();
     std::filesystem::path profile = o.profile.empty()
                                         ? rf::Resources::persistentDataPath() / "profile.sqlite"
                                         : std::filesystem::path(o.profile);
-    // Dumps and screenshots never touch the player's own profile.
-    rf::Prefs::setCurrent(scratchProfile && o.profile.empty() ? rf::Prefs::openInMemory()
-                                                              : rf::Prefs::openFile(profile));
+    // Dumps and screenshots never write a profile: they read the one named by --profile, if
+    // any, into memory and leave the file as it was.
+    rf::Prefs::setCurrent(!scratchProfile        ? rf::Prefs::openFile(profile)
+                          : o.profile.empty() ? rf::Prefs::openInMemory()
+                                              : rf::Prefs::openSnapshot(profile));
     if (!o.seedGiven) {
         // Dumps are reproducible by default; play draws a new game each time.
         o.seed = scratchProfile ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -185,7 +193,8 @@ int main(int argc, char** argv) {
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return rf::runWindowGame(o.fullscreen, o.autoplay, o.seed);
+            return rf::runWindowGame({.fullscreen = o.fullscreen, .autoplay = o.autoplay, .seed = o.seed,
+                                      .seconds = o.seconds, .timings = o.timings, .since = started});
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());
