@@ -323,9 +323,10 @@ void UI::OpenSecondBox() {
 
 void UI::CloseSecondBox() {
     CloseSecondBoxChild();
+    // Back on the menu its panel comes back too: OpenSecondBox hid it, and the play control
+    // lives on it.
     if (mc::stat == mc::WAITTING) {
         show(mainScence, true);
-        // Opening the box hid the menu panel too; without it the menu came back empty.
         show(MM, true);
     }
 }

@@ -1,7 +1,6 @@
 #include "data/CSV.h"
 #include "data/Config.h"
 #include "frontend/PlayerText.h"
-#include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
 #include "scene/canvas/Icons.h"
 #include "scene/canvas/Panels.h"
@@ -85,20 +84,7 @@ void buildSecondBoxes(CanvasRefs& c) {
     GameObject* second = layer(c, c.root, "secondFuncBox");
     u.secondFuncBox = second;
     c.secondHost = &second->transform();
-    GameObject* shop = ui::panel(c.scene, c.secondHost, "ShopBox", {.size = {0, 0}, .stretch = true}, Color::hex(0x0d0f1a));
-    u.ShopBox = shop;
-    auto* shopCtl = shop->addComponent<ShopShowControll>();
-    u.shopShowControll = shopCtl;
-    u.shopTitle = label(c, &shop->transform(), "shopTitle", {.anchor = {0.5f, 1}, .pos = {0, -200}, .size = {800, 120}}, tr("SHOP"),
-                        {.size = 84, .bold = true});
-    GameObject* packs = ui::panel(c.scene, &shop->transform(), "packs", {.anchor = {0.5f, 0.5f}, .size = {900, 900}}, kPanel, 40);
-    iconImage(c, &packs->transform(), "gift", {.anchor = {0.5f, 0.5f}, .pos = {0, 90}, .size = {200, 200}}, Icon::Gift);
-    label(c, &packs->transform(), "note", {.anchor = {0.5f, 0.5f}, .pos = {0, -90}, .size = {800, 100}}, tr("COMING_SOON"),
-          {.size = 52, .color = kSoft});
-    shopCtl->shopObj = packs;
-    button(c, &shop->transform(), "close", {.anchor = {0.5f, 0}, .pos = {0, 220}, .size = {420, 140}}, tr("CLOSE"),
-           {.fill = kCalm, .text = Color::white(), .size = 52}, c.onUi([](UI& x) { x.CloseGiftBox(); }));
-    shop->setActive(false);
+    // The shop window and the resource shop are built into the host by the shop panels.
 }
 
 void buildAdvertBox(CanvasRefs& c) {
