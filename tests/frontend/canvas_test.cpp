@@ -126,7 +126,8 @@ struct TableTexts {
     }
     bool rawKey(const std::string& shown) const {
         auto it = text.find(shown);
-        return keys.count(shown) && it != text.end() && it->second != shown;
+        // A key is raw unless it is also the text of some row (an all-caps tab label).
+        return keys.count(shown) && it != text.end() && it->second != shown && !shapes.count(shape(shown));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "frontend/GiftShop.h"
 #include "frontend/ResourceShop.h"
 #include "frontend/ShopShowControll.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -51,7 +52,9 @@ protected:
         h.step(2);
     }
     GameObject* named(const std::string& path) {
-        Transform* t = ui().gameObject()->transform().find(path);
+        // The menu and the counters live in the canvas's safe-area layer.
+        Transform* t = ui().gameObject()->transform().find("SafeArea/" + path);
+        if (!t) t = ui().gameObject()->transform().find(path);
         return t ? t->gameObject() : nullptr;
     }
     std::vector<initGiftItem1*> cells() {
@@ -307,7 +310,7 @@ TEST_F(ShopPanels, AnAdvertPackGrantsOnlyAfterAWatchedAdvert) {
         EXPECT_EQ(Base::currentCoin, coins + c.granted) << c.ready << c.watched;
         EXPECT_EQ(ui().messagebox->activeSelf(), c.notReadyBox) << c.ready << c.watched;
         if (c.notReadyBox) {
-            EXPECT_EQ(ui().messageTitle->text, "AD NOT READY");
+            EXPECT_EQ(ui().messageTitle->text, playerText("AD NOT READY"));
         }
         ui().CloseMessageBox(1);
     }

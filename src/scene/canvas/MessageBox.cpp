@@ -31,9 +31,6 @@ void buildMessageBox(CanvasRefs& c) {
     Image* icon = iconImage(c, card, "messageICON", {.anchor = {0.5f, 1}, .pos = {0, -90}, .size = {140, 140}}, Icon::Gift);
     icon->gameObject()->setActive(false);
     u.messageICON = icon;
-    // Icon 0 is the generic gift; entry id + 1 is skin id's picture.
-    u.icons.push_back(iconSprite(Icon::Gift));
-    for (int id = 0; id < 20; ++id) u.icons.push_back(skinSprite(id));
     u.messageYes = button(c, card, "messageYes", {.anchor = {0.5f, 0}, .pos = {-190, 90}, .size = {340, 130}}, tr("YES"),
                           {.fill = kGood, .text = Color::white(), .size = 50}, nullptr);
     u.messageNo = button(c, card, "messageNo", {.anchor = {0.5f, 0}, .pos = {190, 90}, .size = {340, 130}}, tr("NO"),

@@ -407,7 +407,7 @@ void buildResourceShop(CanvasRefs& c) {
 // counters only, so a stray tap never covers the tower.
 void makeCountersShopLinks(CanvasRefs& c) {
     auto link = [&](const char* path, int type) {
-        Transform* pill = c.root->find(path);
+        Transform* pill = c.safe ? c.safe->find(path) : c.root->find(path);
         if (!pill) return;
         auto* b = pill->gameObject()->getComponent<Button>();
         if (!b) b = pill->gameObject()->addComponent<Button>();
