@@ -4,6 +4,7 @@
 #include "gameplay/mc.h"
 #include "platform/audio.h"
 #include "scene/SoundContent.h"
+#include "scene/canvas/OfferPanels.h"
 #include "scene/canvas/Panels.h"
 
 namespace rf {
@@ -28,7 +29,11 @@ const PanelEntry kPanels[] = {
     {"settings", canvas::buildSettingsBox},
     {"secondary", canvas::buildSecondBoxes},
     {"advert", canvas::buildAdvertBox},
+    {"sevenDay", canvas::buildSevenDayPanel},
+    {"timedOffer", canvas::buildTimedOffer},
+    {"reviveOffers", canvas::buildReviveOffers},
     {"message", canvas::buildMessageBox},
+    {"houseAdvert", canvas::buildHouseAdvert},
     {"flyingIcon", canvas::buildFlyingIcon},
 };
 
