@@ -116,7 +116,7 @@ protected:
             how_ = "SDL_VIDEODRIVER=offscreen";
         }
         ran_ = rc == 0;
-        for (const char* name : {"menu", "run", "fail", "finish"}) {
+        for (const char* name : {"menu", "run", "fail", "finish", "hell", "sevenday", "offer", "advert"}) {
             Picture p;
             if (loadPng(fs::path(dir_) / (std::string(name) + ".png"), p)) pictures_[name] = std::move(p);
         }
@@ -141,9 +141,9 @@ protected:
     static inline std::map<std::string, Picture> pictures_;
 };
 
-TEST_F(Screenshots, GameWritesAllFourAndExitsCleanly) {
+TEST_F(Screenshots, GameWritesEveryPictureAndExitsCleanly) {
     EXPECT_TRUE(ran_) << "ringfall --screenshot failed; output in " << dir_ << "/log.txt (" << how_ << ")";
-    for (const char* name : {"menu", "run", "fail", "finish"}) {
+    for (const char* name : {"menu", "run", "fail", "finish", "hell", "sevenday", "offer", "advert"}) {
         const Picture& p = picture(name);
         EXPECT_GE(p.width, 200) << name;
         EXPECT_GT(p.height, p.width) << name << " is not portrait";
@@ -151,7 +151,7 @@ TEST_F(Screenshots, GameWritesAllFourAndExitsCleanly) {
 }
 
 TEST_F(Screenshots, NoPictureIsBlank) {
-    for (const char* name : {"menu", "run", "fail", "finish"}) {
+    for (const char* name : {"menu", "run", "fail", "finish", "hell", "sevenday", "offer", "advert"}) {
         const Picture& p = picture(name);
         if (p.rgb.empty()) continue;
         std::unordered_set<int> colours;
@@ -205,6 +205,17 @@ const ColourCase kColourCases[] = {
     {"fail", "restart control accent", hex(0xffc93c), {0.2f, 0.8f, 0.8f, 0.95f}, 24, 0.15},
     {"finish", "title accent", hex(0xffc93c), {0.15f, 0.25f, 0.85f, 0.36f}, 24, 0.05},
     {"finish", "panel card", hex(0x0f1220), {0.2f, 0.3f, 0.8f, 0.6f}, 24, 0.40},
+    // The boxes around the menu: their cells, each in the colour of its plates or marks.
+    {"hell", "stage cells", hex(0x1e2438), {0.1f, 0.2f, 0.9f, 0.75f}, 12, 0.35},
+    {"hell", "stage badges", hex(0x9d0208), {0.1f, 0.2f, 0.3f, 0.75f}, 24, 0.08},
+    {"hell", "records", hex(0xffc93c), {0.7f, 0.2f, 0.9f, 0.75f}, 40, 0.01},
+    {"sevenday", "day cells", hex(0x1e2438), {0.1f, 0.2f, 0.9f, 0.7f}, 12, 0.15},
+    {"sevenday", "today's mark", hex(0xffc93c), {0.1f, 0.2f, 0.9f, 0.7f}, 24, 0.003},
+    {"sevenday", "received marks", hex(0x2a9d8f), {0.1f, 0.2f, 0.9f, 0.7f}, 40, 0.005},
+    {"offer", "ribbon", hex(0xef476f), {0.1f, 0.1f, 0.9f, 0.25f}, 24, 0.2},
+    {"offer", "pack cells", hex(0x1e2438), {0.1f, 0.3f, 0.9f, 0.75f}, 12, 0.25},
+    {"advert", "house card", hex(0x0b0d17), kWhole, 12, 0.4},
+    {"advert", "countdown ring", hex(0xffc93c), {0.3f, 0.6f, 0.7f, 0.85f}, 24, 0.005},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ScreenshotColours, ::testing::ValuesIn(kColourCases),
