@@ -17,6 +17,7 @@
 #include "platform/gl/screenshot_gl.h"
 #include "platform/house_adverts.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
@@ -61,7 +62,7 @@ namespace {
 template <class Frames>
 int writeOfferScreenshots(Frames& frames) {
     mc::go2Next = false;  // back to the menu, not into the next level
-    mc::setPrefs("currentLevel", 19);
+    Prefs::SetInt("currentLevel", 19);
     const int records[][2] = {{1, 100}, {2, 100}, {3, 72}, {4, 40}, {5, 25}, {6, 9}, {9, 4}};
     for (const auto& r : records) Base::setHellData(r[0], r[1]);
     seeAdGetRevive::RegisterTime();  // the hourly offer waits; one box at a time

@@ -214,7 +214,7 @@ const ColourCase kColourCases[] = {
     {"sevenday", "received marks", hex(0x2a9d8f), {0.1f, 0.2f, 0.9f, 0.7f}, 40, 0.005},
     {"offer", "ribbon", hex(0xef476f), {0.1f, 0.1f, 0.9f, 0.25f}, 24, 0.2},
     {"offer", "pack cells", hex(0x1e2438), {0.1f, 0.3f, 0.9f, 0.75f}, 12, 0.25},
-    {"advert", "house card", hex(0x0b0d17), kWhole, 12, 0.4},
+    {"advert", "promo plate", hex(0x1b2140), {0.05f, 0.1f, 0.95f, 0.6f}, 10, 0.2},
     {"advert", "countdown ring", hex(0xffc93c), {0.3f, 0.6f, 0.7f, 0.85f}, 24, 0.005},
 };
 

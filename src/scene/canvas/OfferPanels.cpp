@@ -59,7 +59,7 @@ Template hellStageCell() {
         ui::panel(s, t, "badge", {.anchor = {0, 0.5f}, .pos = {58, 8}, .size = {84, 84}}, kHell, 42);
         cell->number = ui::label(s, t, "number", {.anchor = {0, 0.5f}, .pos = {58, 8}, .size = {84, 84}}, "1", 42,
                                  Color::white(), TextAnchor::MiddleCenter, true);
-        cell->name = ui::label(s, t, "name", {.anchor = {0, 1}, .pos = {205, -34}, .size = {200, 48}}, "", 34,
+        cell->name = ui::label(s, t, "name", {.anchor = {0, 1}, .pos = {205, -34}, .size = {200, 48}}, "", 30,
                                Color::white(), TextAnchor::MiddleLeft, true);
         cell->desc = ui::label(s, t, "desc", {.anchor = {0, 1}, .pos = {205, -86}, .size = {200, 56}}, "", 22,
                                Color{1, 1, 1, 0.7f}, TextAnchor::MiddleLeft);
@@ -103,21 +103,20 @@ void buildSevenDayPanel(CanvasRefs& c) {
         notGot->setActive(false);  // the same day label; the visible one is Text_has_get
         // The reward: a revive coin with its count.
         const float coin = wide ? 120.0f : 90.0f;
-        plate(c, cell, "coin", {.anchor = {0.5f, 0.5f}, .pos = {wide ? -90.0f : 0.0f, -5}, .size = {coin, coin}}, kWarn, coin / 2);
-        label(c, cell, "coinMark", {.anchor = {0.5f, 0.5f}, .pos = {wide ? -90.0f : 0.0f, -5}, .size = {coin, coin}}, "+",
+        plate(c, cell, "coin", {.anchor = {0.5f, 0.5f}, .pos = {wide ? -90.0f : 0.0f, wide ? 45.0f : 20.0f}, .size = {coin, coin}}, kWarn, coin / 2);
+        label(c, cell, "coinMark", {.anchor = {0.5f, 0.5f}, .pos = {wide ? -90.0f : 0.0f, wide ? 45.0f : 20.0f}, .size = {coin, coin}}, "+",
               {.size = static_cast<int>(coin * 0.6f), .bold = true});
-        label(c, cell, "count", {.anchor = {0.5f, 0}, .pos = {wide ? 90.0f : 0.0f, wide ? 120.0f : 50.0f}, .size = {220, 70}}, "x1",
+        label(c, cell, "count", {.anchor = {0.5f, 0}, .pos = {wide ? 90.0f : 0.0f, wide ? 190.0f : 90.0f}, .size = {220, 70}}, "x1",
               {.size = 52, .color = kAccent, .bold = true, .outline = true});
         if (wide) {
-            label(c, cell, "loopHint", {.anchor = {0.5f, 0}, .pos = {0, 40}, .size = {820, 50}}, tr("SEVEN_DAY_LOOP"), style::caption);
+            label(c, cell, "loopHint", {.anchor = {0.5f, 0}, .pos = {0, 95}, .size = {820, 50}}, tr("SEVEN_DAY_LOOP"), style::caption);
         }
         GameObject* mask = plate(c, cell, "mengban", {.size = {0, 0}, .stretch = true}, Color{0, 0, 0, 0.55f}, 36);
         mask->getComponent<Image>()->raycastTarget = false;
         GameObject* got = plate(c, cell, "picHasGot", {.anchor = {0.5f, 0.5f}, .pos = {0, 0}, .size = {130, 130}}, kReceived, 65);
         label(c, &got->transform(), "tick", {.size = {0, 0}, .stretch = true}, tr("RECEIVED_MARK"), {.size = 40, .bold = true});
-        GameObject* nice = plate(c, cell, "nice", {.anchor = {0.5f, 0}, .pos = {0, 0}, .size = {size.x, 12}}, kAccent, 6);
-        label(c, &nice->transform(), "today", {.anchor = {0.5f, 1}, .pos = {0, 40}, .size = {240, 50}}, tr("TODAY"),
-              {.size = 36, .color = kAccent, .bold = true});
+        GameObject* nice = plate(c, cell, "nice", {.anchor = {0.5f, 0}, .pos = {0, 26}, .size = {size.x - 24, 44}}, kAccent, 22);
+        label(c, &nice->transform(), "today", {.size = {0, 0}, .stretch = true}, tr("TODAY"), {.size = 30, .color = kInk, .bold = true});
         got->setActive(false);
         nice->setActive(false);
         mask->setActive(false);
@@ -138,8 +137,8 @@ void buildTimedOffer(CanvasRefs& c) {
     Modal m = modal(c, "giftOffer", {960, 1500});
     auto* offer = m.root->addComponent<TimeCountDownShowGift>();
     Transform* card = m.body();
-    plate(c, card, "ribbon", {.anchor = {0.5f, 1}, .pos = {0, -110}, .size = {960, 150}}, kWarn, 0);
-    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -110}, .size = {900, 110}}, tr("OFFER_TITLE"), style::title);
+    plate(c, card, "ribbon", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {960, 150}}, kWarn, 0);
+    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {900, 110}}, tr("OFFER_TITLE"), style::title);
     label(c, card, "endsIn", {.anchor = {0.5f, 1}, .pos = {0, -240}, .size = {900, 60}}, tr("OFFER_ENDS_IN"), style::caption);
     offer->timeLeft = label(c, card, "timeLeft", {.anchor = {0.5f, 1}, .pos = {0, -320}, .size = {900, 110}}, "00:15:00",
                             {.size = 96, .color = kAccent, .bold = true, .outline = true});
@@ -149,12 +148,12 @@ void buildTimedOffer(CanvasRefs& c) {
         Color ball;
         float y;
     };
-    const PackView packs[] = {{TimeCountDownShowGift::kPackA, "OFFER_PACK_A", Color::hex(0x9bf6ff), -590},
-                              {TimeCountDownShowGift::kPackB, "OFFER_PACK_B", Color::hex(0xffd6a5), -960}};
+    const PackView packs[] = {{TimeCountDownShowGift::kPackA, "OFFER_PACK_A", Color::hex(0x9bf6ff), -620},
+                              {TimeCountDownShowGift::kPackB, "OFFER_PACK_B", Color::hex(0xffd6a5), -1010}};
     Handle<TimeCountDownShowGift> h(offer);
     for (size_t i = 0; i < 2; ++i) {
         const PackView& p = packs[i];
-        GameObject* pc = plate(c, card, "pack" + std::to_string(p.nid), {.anchor = {0.5f, 1}, .pos = {0, p.y}, .size = {860, 330}},
+        GameObject* pc = plate(c, card, "pack" + std::to_string(p.nid), {.anchor = {0.5f, 1}, .pos = {0, p.y}, .size = {860, 360}},
                                kPanelEdge, 40);
         Transform* pt = &pc->transform();
         // The skin the pack holds, drawn as the ball itself with a highlight.
@@ -185,7 +184,7 @@ void buildTimedOffer(CanvasRefs& c) {
     auto* launcher = c.root->gameObject()->addComponent<GiftOfferLauncher>();
     launcher->offer = m.root;
     Button* ob = button(c, mt, "offerButton", {.anchor = {1, 0.5f}, .pos = {-110, 120}, .size = {170, 170}}, tr("OFFER_BUTTON"),
-                        {.fill = kWarn, .text = Color::white(), .size = 34}, on(launcher, &GiftOfferLauncher::OpenOffer));
+                        {.fill = kWarn, .text = Color::white(), .size = 30}, on(launcher, &GiftOfferLauncher::OpenOffer));
     launcher->offerButton = ob->gameObject();
     launcher->offerButtonTime = label(c, &ob->transform(), "time", {.anchor = {0.5f, 0}, .pos = {0, -30}, .size = {240, 44}}, "",
                                       {.size = 32, .color = kAccent, .bold = true, .outline = true});
@@ -239,7 +238,7 @@ void buildReviveOffers(CanvasRefs& c) {
     GameObject* menu = c.ui.mainScence.get();
     Transform* mt = menu ? &menu->transform() : c.root;
     button(c, mt, "sevenDayButton", {.anchor = {0, 0.5f}, .pos = {110, 120}, .size = {170, 170}}, tr("SEVEN_DAY_BUTTON"),
-           {.fill = kGood, .text = Color::white(), .size = 34}, [] {
+           {.fill = kGood, .text = Color::white(), .size = 30}, [] {
                if (SevenDayPanel* p = SevenDayPanel::find()) p->Open();
            });
 }
@@ -256,6 +255,10 @@ void buildHouseAdvert(CanvasRefs& c) {
     plate(c, t, "tag", {.anchor = {0, 1}, .pos = {130, -90}, .size = {200, 64}}, Color{1, 1, 1, 0.15f}, 32);
     label(c, t, "tagText", {.anchor = {0, 1}, .pos = {130, -90}, .size = {200, 64}}, tr("AD_HOUSE"), {.size = 32, .color = kSoft, .bold = true});
 
+    // The promo's stage: a lit plate the art stands on.
+    plate(c, t, "stage", {.anchor = {0.5f, 0.62f}, .pos = {0, -20}, .size = {1000, 980}}, Color::hex(0x1b2140), 60);
+    plate(c, t, "glow", {.anchor = {0.5f, 0.62f}, .pos = {0, 0}, .size = {640, 640}}, Color::hex(0x262f5a), 320);
+    plate(c, t, "strip", {.anchor = {0.5f, 0}, .pos = {0, 0}, .size = {1080, 640}}, Color::hex(0x121629), 0);
     // Promo art: a skin (a row of balls) or hell mode (a red tower of rings).
     GameObject* skin = layer(c, t, "skinPromo");
     const Color balls[] = {Color::hex(0x9bf6ff), Color::hex(0xffd6a5), Color::hex(0xcaffbf), Color::hex(0xbdb2ff), Color::hex(0xffadad)};
@@ -280,6 +283,7 @@ void buildHouseAdvert(CanvasRefs& c) {
 
     card->title = label(c, t, "title", {.anchor = {0.5f, 0.32f}, .pos = {0, 40}, .size = {1000, 120}}, "", {.size = 90, .bold = true, .outline = true});
     card->body = label(c, t, "body", {.anchor = {0.5f, 0.32f}, .pos = {0, -80}, .size = {900, 130}}, "", style::body);
+    plate(c, t, "ringTrack", {.anchor = {0.5f, 0}, .pos = {0, 420}, .size = {150, 150}}, Color{1, 1, 1, 0.12f}, 75);
     Image* ring = ui::image(c.scene, t, "ring", {.anchor = {0.5f, 0}, .pos = {0, 420}, .size = {150, 150}}, kAccent, 75);
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
