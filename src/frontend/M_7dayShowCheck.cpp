@@ -29,9 +29,10 @@ void M_7dayShowCheck::start() {
     Base::AddUserSprite(kDailySpirit, false);
     if (Base::rewardsTimes == 1) Base::AddRiviveMoney(kFirstLoginReviveMoney);
     // The new day's count shows on the seven-day panel, when the menu is what the player sees.
+    // A brand-new player meets the game first; day 1 waits behind the menu's button.
     UI* ui = UI::Instance();
     const bool menu = ui && ui->mainScence && ui->mainScence->activeInHierarchy();
-    if (SevenDayPanel* panel = SevenDayPanel::find(); panel && menu) panel->Open();
+    if (SevenDayPanel* panel = SevenDayPanel::find(); panel && menu && Base::rewardsTimes > 1) panel->Open();
 }
 
 }  // namespace rf

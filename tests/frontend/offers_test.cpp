@@ -91,7 +91,12 @@ TEST_P(SevenDay, CellsShowReceivedTodayAndToCome) {
         Prefs::SetString("SignLoopDate", h.clock().now().addSeconds(-86400.0 * c.loopTakenDays).toGeneralText());
     }
     launch();
-    // The first menu of a new day shows the panel, after the grant.
+    // The first menu of a new day shows the panel, after the grant; a brand-new player's first
+    // day is opened from the menu's button.
+    if (c.R == 1) {
+        EXPECT_FALSE(shown("7day"));
+        tap(find("sevenDayButton"));
+    }
     ASSERT_TRUE(shown("7day"));
     EXPECT_EQ(Base::rewardsTimes, c.R);
     EXPECT_EQ(dayStates(), c.states);
@@ -114,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Offers, SevenDayPanelShowsOncePerDayAndFromTheMenuButton) {
+    lastGrantYesterday(1);
     launch();
     ASSERT_TRUE(shown("7day"));
     find("7day")->transform().find("C/button")->gameObject()->getComponent<Button>()->click();
@@ -121,10 +127,10 @@ TEST_F(Offers, SevenDayPanelShowsOncePerDayAndFromTheMenuButton) {
     h.relaunch();
     h.step(2);
     EXPECT_FALSE(shown("7day")) << "the same day: no grant, no panel";
-    EXPECT_EQ(Base::rewardsTimes, 1);
+    EXPECT_EQ(Base::rewardsTimes, 2);
     tap(find("sevenDayButton"));
     EXPECT_TRUE(shown("7day"));
-    EXPECT_EQ(dayStates(), "T------");
+    EXPECT_EQ(dayStates(), "GT-----");
 }
 
 // ---- timed offer ---------------------------------------------------------------------------------

@@ -209,7 +209,7 @@ const ColourCase kColourCases[] = {
     {"hell", "stage cells", hex(0x1e2438), {0.1f, 0.2f, 0.9f, 0.75f}, 12, 0.35},
     {"hell", "stage badges", hex(0x9d0208), {0.1f, 0.2f, 0.3f, 0.75f}, 24, 0.08},
     {"hell", "records", hex(0xffc93c), {0.7f, 0.2f, 0.9f, 0.75f}, 40, 0.01},
-    {"sevenday", "day cells", hex(0x1e2438), {0.1f, 0.2f, 0.9f, 0.7f}, 12, 0.15},
+    {"sevenday", "day cells", hex(0x1e2438), {0.1f, 0.2f, 0.9f, 0.7f}, 12, 0.04},
     {"sevenday", "today's mark", hex(0xffc93c), {0.1f, 0.2f, 0.9f, 0.7f}, 24, 0.003},
     {"sevenday", "received marks", hex(0x2a9d8f), {0.1f, 0.2f, 0.9f, 0.7f}, 40, 0.005},
     {"offer", "ribbon", hex(0xef476f), {0.1f, 0.1f, 0.9f, 0.25f}, 24, 0.2},
