@@ -4,6 +4,7 @@
 #include "data/Config.h"
 #include "framework/InternalUtil.h"
 #include "framework/PerformanceRecoder.h"
+#include "frontend/LanguageLocalizationManager.h"
 #include "frontend/ShopShowControll.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -47,6 +48,12 @@ void UI::start() {
         showHellModeBox();
         Base::crazyStat = 0;
         Prefs::SetInt("crazyStat", 0);
+    }
+    // Said once per launch: a profile repaired after damage, or one that cannot be saved.
+    const std::string notice = Prefs::current().takeNotice();
+    if (!notice.empty()) {
+        LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
+        MessageBox(loc ? loc->GetString(notice) : notice, "", nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 // play, restart and next-level buttons through the canvas like a player.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     void think(Session& session) override;
 
     int taps() const { return taps_; }
+    // Taps the centre of a canvas object as a thumb would (queued in the session's script; the
+    // bot waits until the tap has played out).
+    void tap(Session& session, const GameObject& target);
     // Aims for deadly pieces instead of gaps (to show the fail panel in screenshots and tests).
     bool suicidal = false;
     // Leaves the finish panel and the fail panel alone (the caller taps on when it wants).
@@ -39,6 +43,7 @@ public:
 
 private:
     void tapButton(Scene& scene, const std::string& path);
+    void tapAt(Scene& scene, const GameObject& target);
     void steer(mc& ball, Base& base);
 
     ScriptedInput* input_ = nullptr;  // the session's script, set by each think()
@@ -63,6 +68,8 @@ struct AutoplayOptions {
     int levels = 3;
     uint64_t seed = 1;
     int maxFramesPerLevel = 60 * 120;
+    // Runs on the session before the scene is built (a recorder).
+    std::function<void(Session&)> beforeLoad;
 };
 
 // Watches a session and writes one report per level played: a run starts when the ball is in
