@@ -105,10 +105,13 @@ void GiftOfferLauncher::start() {
     UI* ui = UI::Instance();
     const bool menu = ui && ui->mainScence && ui->mainScence->activeInHierarchy();
     if (!menu) return;
-    // Never over a box the player has in front of them (the seven-day panel, the hell box).
+    // Never over a box the player has in front of them (the seven-day panel, the hell box); it
+    // opens at a later menu of this launch instead.
     Scene& s = gameObject()->scene();
     if (GameObject* seven = s.findIncludingInactive("7day"); seven && seven->activeSelf()) return;
     if (ui->hellModeBox && ui->hellModeBox->activeSelf()) return;
+    // The once-a-launch offer goes first; the hourly offer comes back at the next menu.
+    if (GameObject* hourly = s.findIncludingInactive("AnChanceToGetRevive")) hourly->setActive(false);
     shownThisLaunch = true;
     OpenOffer();
 }

@@ -270,6 +270,17 @@ TEST_F(Offers, HourlyOfferWatchedGivesThreeAndRestartsTheHour) {
     EXPECT_FALSE(shown("AnChanceToGetRevive"));
 }
 
+TEST_F(Offers, TheTimedOfferGoesFirstAndTheHourlyOfferComesAtTheNextMenu) {
+    grantedToday();
+    launch(12);  // both due: the timed offer unlocked past level 10, the hourly one never taken
+    EXPECT_TRUE(shown("giftOffer"));
+    EXPECT_FALSE(shown("AnChanceToGetRevive"));
+    h.scene().reload();
+    h.step(3);
+    EXPECT_FALSE(shown("giftOffer"));
+    EXPECT_TRUE(shown("AnChanceToGetRevive"));
+}
+
 TEST_F(Offers, TheNewDaysPanelKeepsTheHourlyOfferAway) {
     lastGrantYesterday(3);
     launch(40);
