@@ -6,6 +6,7 @@
 #include "scene/SoundContent.h"
 #include "scene/canvas/OfferPanels.h"
 #include "scene/canvas/Panels.h"
+#include "scene/canvas/ShopPanels.h"
 
 namespace rf {
 
@@ -28,6 +29,8 @@ const PanelEntry kPanels[] = {
     {"hell", canvas::buildHellBox},
     {"settings", canvas::buildSettingsBox},
     {"secondary", canvas::buildSecondBoxes},
+    {"shop", canvas::buildShopPanels},
+    {"skinBoxes", canvas::buildSkinBoxes},
     {"advert", canvas::buildAdvertBox},
     {"sevenDay", canvas::buildSevenDayPanel},
     {"timedOffer", canvas::buildTimedOffer},
