@@ -238,6 +238,7 @@ class Hourly : public Offers, public ::testing::WithParamInterface<HourlyCase> {
 TEST_P(Hourly, ShownOnlyWhenTheHourHasPassed) {
     const HourlyCase& c = GetParam();
     grantedToday();
+    Prefs::SetInt(TimeCountDownShowGift::kTimeOut, 1);  // the timed offer, which would go first, is over
     Prefs::SetInt("revivemoney", c.reviveMoney);
     if (c.takenMinutesAgo >= 0) {
         Prefs::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward,
@@ -259,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Offers, HourlyOfferWatchedGivesThreeAndRestartsTheHour) {
     grantedToday();
+    Prefs::SetInt(TimeCountDownShowGift::kTimeOut, 1);
     launch(40);
     ASSERT_TRUE(shown("AnChanceToGetRevive"));
     const int before = Base::currentReverseMoney;
