@@ -8,6 +8,7 @@
 #include "data/Config.h"
 #include "frontend/Activity7day.h"
 #include "frontend/TimeCountDownShowGift.h"
+#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -418,7 +419,7 @@ TEST_F(Offers, TicketAdvertThroughTheHouseCard) {
     // During the cool-down: AD NOT READY, nothing.
     tap(ticketAd);
     EXPECT_TRUE(ui->messagebox->activeSelf());
-    EXPECT_EQ(ui->messageTitle->text, "AD NOT READY");
+    EXPECT_EQ(ui->messageTitle->text, playerText("AD NOT READY"));
     ui->CloseMessageBox(1);
     EXPECT_EQ(Base::currentTickets, 3);
 

@@ -186,7 +186,7 @@ void buildTimedOffer(CanvasRefs& c) {
     Button* ob = button(c, mt, "offerButton", {.anchor = {1, 0.5f}, .pos = {-110, 120}, .size = {170, 170}}, tr("OFFER_BUTTON"),
                         {.fill = kWarn, .text = Color::white(), .size = 30}, on(launcher, &GiftOfferLauncher::OpenOffer));
     launcher->offerButton = ob->gameObject();
-    launcher->offerButtonTime = label(c, &ob->transform(), "time", {.anchor = {0.5f, 0}, .pos = {0, -30}, .size = {240, 44}}, "",
+    launcher->offerButtonTime = label(c, &ob->transform(), "time", {.anchor = {0.5f, 0}, .pos = {0, -30}, .size = {200, 44}}, "",
                                       {.size = 32, .color = kAccent, .bold = true, .outline = true});
     ob->gameObject()->setActive(false);
     m.root->setActive(false);
