@@ -18,6 +18,7 @@
 #include "gameplay/Base.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/saturate.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "scene/GameScene.h"
@@ -121,7 +122,7 @@ void reportLoad() {
     std::puts("player:");
     std::printf("  level %d, depth %d, stamina %d, coins %d, diamonds %d, crowns %d, revive money %d, "
                 "tickets %d\n",
-                Base::currentLevel + 1, Base::currentDepth, Base::currentSpirit, Base::currentCoin,
+                rf::saturatedSum(Base::currentLevel, 1), Base::currentDepth, Base::currentSpirit, Base::currentCoin,
                 Base::currentDiamond, Base::currentCrown, Base::currentReverseMoney, Base::currentTickets);
     std::printf("  skins %s (wearing %d), login days %d\n", Base::strSkin.c_str(), Base::currentSkin,
                 Base::loginDays);

@@ -1,5 +1,10 @@
 #include "platform/engine.h"
 
+#include <exception>
+#include <string>
+
+#include "platform/log.h"
+
 namespace rf {
 
 Engine::Engine(std::shared_ptr<InputSource> input) : input_(std::move(input)) {
@@ -10,9 +15,23 @@ Engine::~Engine() {
     if (Scene::current() == &scene_) Scene::setCurrent(nullptr);
 }
 
-void Engine::readInput() { Input::beginFrame(input_->sample()); }
+void Engine::readInput() {
+    // A failing input source loses this frame's sample, not the game.
+    try {
+        Input::beginFrame(input_->sample());
+    } catch (const std::exception& e) {
+        reportError(std::string("[Input] reading the pointer failed: ") + e.what());
+        Input::beginFrame(PointerSample{});
+    }
+}
 
-void Engine::routePointer() { router_.update(scene_); }
+void Engine::routePointer() {
+    try {
+        router_.update(scene_);
+    } catch (const std::exception& e) {
+        reportError(std::string("[UiPointerRouter] routing the pointer failed: ") + e.what());
+    }
+}
 
 void Engine::stepPhysics() { physics_.step(scene_, Time::deltaTime); }
 

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/saturate.h"
 #include "platform/render.h"
 #include "app/autoplay/GameSession.h"
 #include "scene/GameScene.h"
@@ -256,7 +257,7 @@ void LevelTracker::observe() {
     if (!inRun_ && s == mc::PLAYING) {
         inRun_ = true;
         frames_ = 0;
-        level_ = Base::GameMode == 0 ? Base::currentLevel + 1 : Base::GameMode;
+        level_ = Base::GameMode == 0 ? saturatedSum(Base::currentLevel, 1) : Base::GameMode;
     }
     if (inRun_ && (s == mc::EVENT || s == mc::DEAD || frames_ > maxFrames_)) {
         inRun_ = false;
