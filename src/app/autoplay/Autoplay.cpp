@@ -278,8 +278,10 @@ std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
     LevelTracker tracker(o.maxFramesPerLevel);
     const long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
     for (long f = 0; f < limit && static_cast<int>(tracker.reports().size()) < o.levels; ++f) {
+        const size_t before = tracker.reports().size();
         session->step();
         tracker.observe();
+        if (o.onReport && tracker.reports().size() > before) o.onReport(tracker.reports().back());
         if (tracker.stuck()) break;  // report and stop
     }
     return tracker.reports();

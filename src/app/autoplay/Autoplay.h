@@ -4,6 +4,7 @@
 // play, restart and next-level buttons through the canvas like a player.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ struct AutoplayOptions {
     int levels = 3;
     uint64_t seed = 1;
     int maxFramesPerLevel = 60 * 120;
+    // Called with each level's report as soon as the level ends (a win is already stored then).
+    std::function<void(const LevelReport&)> onReport;
 };
 
 // Watches a session and writes one report per level played: a run starts when the ball is in
