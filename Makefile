@@ -20,6 +20,7 @@ bench: deps
 	cmake --preset release -DRINGFALL_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@build/release/bench/perf_summary
 
 clean:
 	rm -rf build

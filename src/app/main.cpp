@@ -39,6 +39,8 @@ struct Options {
     int dumpHell = -1;
     std::string screenshotDir;
     bool fullscreen = false;
+    double seconds = -1.0;
+    bool timings = false;
 };
 
 void usage() {
@@ -46,6 +48,8 @@ void usage() {
         "usage: ringfall [options]\n"
         "  (no options)         play in a window\n"
         "  --fullscreen         play full screen\n"
+        "  --seconds N          close the window after N seconds\n"
+        "  --timings            print how long each start-up phase took\n"
         "  --headless           run without a window: load, run frames and report\n"
         "  --frames N           frames of a headless run (default 300)\n"
         "  --autoplay           let the bot play (headless: one line per level)\n"
@@ -71,6 +75,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--seconds") o.seconds = intArg("--seconds", next("--seconds"));
+        else if (a == "--timings") o.timings = true;
         else if (a == "--levels") o.levels = intArg("--levels", next("--levels"));
         else if (a == "--frames") {
             o.frames = intArg("--frames", next("--frames"));
@@ -165,6 +171,7 @@ int headlessAutoplay(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options o;
     if (!parse(argc, argv, o)) return rf::cli::kUsageExit;
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
@@ -196,7 +203,8 @@ int main(int argc, char** argv) {
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return rf::runWindowGame(o.fullscreen, o.autoplay, o.seed);
+            return rf::runWindowGame({.fullscreen = o.fullscreen, .autoplay = o.autoplay, .seed = o.seed,
+                                      .seconds = o.seconds, .timings = o.timings, .since = started});
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());

@@ -1,6 +1,7 @@
 // The game in a window, and the screenshot mode.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -8,9 +9,17 @@ namespace rf {
 
 // True when a window can be opened (an X or Wayland display, or SDL's offscreen driver).
 bool displayAvailable();
-// Plays the game in a window until it is closed; with `autoplay` the bot plays and the player
-// watches. Returns the exit code.
-int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed);
+struct WindowRun {
+    bool fullscreen = false;
+    bool autoplay = false;   // the bot plays and the player watches
+    uint64_t seed = 0;
+    double seconds = -1.0;   // close after this many real seconds; -1 = when the player does
+    bool timings = false;    // print how long each start-up phase took, once the first frame is up
+    // When the process began its own work (main), so the timings include the profile and tables.
+    std::chrono::steady_clock::time_point since{};
+};
+// Plays the game in a window until it is closed. Returns the exit code.
+int runWindowGame(const WindowRun& run);
 // Writes menu.png, run.png, finish.png and fail.png of a bot-driven session into `dir`.
 int writeScreenshots(const std::string& dir, uint64_t seed);
 
