@@ -1,5 +1,5 @@
 # The two commands of the README. Each installs what it needs on a fresh Debian machine first.
-.PHONY: play test deps bench clean
+.PHONY: play test deps bench fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -21,6 +21,11 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 	@build/release/bench/perf_summary
+
+# Every libFuzzer target for FUZZ_SECONDS seconds (all at once), corpora seeded from the tables.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	tools/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

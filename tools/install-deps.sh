@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei fontconfig
   xvfb xauth xdotool libgl1-mesa-dri libegl1 libegl-mesa0
+  clang libclang-rt-dev
 )
 
 missing=()
