@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
+#include "app/autoplay/Replay.h"
 #include "app/autoplay/command_line.h"
 #include "app/autoplay/level_dump.h"
+#include "app/replay_command.h"
 #include "app/window_app.h"
 #include "data/CSV.h"
 #include "data/Config.h"
@@ -39,6 +43,8 @@ struct Options {
     int dumpHell = -1;
     std::string screenshotDir;
     bool fullscreen = false;
+    std::string record;  // --record FILE
+    std::string replay;  // --replay FILE
     double seconds = -1.0;
     bool timings = false;
 };
@@ -60,6 +66,8 @@ void usage() {
         "  --dump-level N       print the tower of level N (0 is the first level) and exit\n"
         "  --dump-hell N        print the tower of hell stage N and exit\n"
         "  --screenshot DIR     write menu, run, fail and finish pictures to DIR and exit\n"
+        "  --record FILE        record the run (window or headless) into FILE\n"
+        "  --replay FILE        play FILE back: in a window to watch, with --headless to check\n"
         "  --help               this text");
 }
 
@@ -89,6 +97,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (a == "--dump-level") o.dumpLevel = intArg("--dump-level", next("--dump-level"));
         else if (a == "--dump-hell") o.dumpHell = intArg("--dump-hell", next("--dump-hell"));
         else if (a == "--screenshot") o.screenshotDir = next("--screenshot");
+        else if (a == "--record") o.record = next("--record");
+        else if (a == "--replay") o.replay = next("--replay");
         else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -134,9 +144,11 @@ void reportLoad() {
                 Base::loginDays);
 }
 
-int headlessFrames(const Options& o) {
+using BeforeLoad = std::function<void(rf::Session&)>;
+
+int headlessFrames(const Options& o, const BeforeLoad& beforeLoad) {
     auto t0 = std::chrono::steady_clock::now();
-    auto session = rf::startGameSession({.seed = o.seed});
+    auto session = rf::startGameSession({.seed = o.seed, .beforeLoad = beforeLoad});
     session->run(o.frames);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     reportLoad();
@@ -145,10 +157,11 @@ int headlessFrames(const Options& o) {
     return 0;
 }
 
-int headlessAutoplay(const Options& o) {
+int headlessAutoplay(const Options& o, const BeforeLoad& beforeLoad) {
     rf::AutoplayOptions a;
     a.levels = o.levels;
     a.seed = o.seed;
+    a.beforeLoad = beforeLoad;
     // Each line is printed the moment its level ends, so a run cut short still shows what it
     // did; errors (a damaged table) still reach standard error.
     int wins = 0;
@@ -175,6 +188,8 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return rf::cli::kUsageExit;
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
+    // A replay brings its own profile, seed and clock; the player's profile is never opened.
+    if (!o.replay.empty()) return rf::replayCommand(o.replay, o.headless || !rf::displayAvailable(), o.fullscreen);
     const bool scratchProfile = o.dumpLevel >= 0 || o.dumpHell >= 0 || !o.screenshotDir.empty();
     std::filesystem::path profile = o.profile.empty()
                                         ? rf::Resources::persistentDataPath() / "profile.sqlite"
@@ -197,17 +212,34 @@ int main(int argc, char** argv) {
     if (o.dumpHell >= 0) return rf::dumpLevel(o.dumpHell, true);
     if (!o.screenshotDir.empty()) return rf::writeScreenshots(o.screenshotDir, o.seedGiven ? o.seed : 7);
 
+    // Every run keeps a replay until it ends cleanly (--record FILE keeps it in any case).
+    std::string madeBy = "made by: ringfall";
+    for (int i = 1; i < argc; ++i) madeBy += std::string(" ") + argv[i];
+    const std::filesystem::path replays = profile.parent_path() / "replays";
+    const std::string crash = rf::RunRecording::keepCrashLeftover(replays);
+    if (!crash.empty()) std::fprintf(stderr, "ringfall: %s\n", crash.c_str());
+    std::vector<std::string> notes{madeBy};
+    if (!o.headless && rf::displayAvailable()) notes.push_back(rf::kHouseAdvertsNote);
+    rf::RunRecording recording(o.record, replays, o.seed, notes);
+    const BeforeLoad record = [&recording](rf::Session& s) { recording.attach(s); };
+    auto finish = [&recording](int rc) {
+        const std::string kept = recording.end();
+        if (!kept.empty()) std::fprintf(stderr, "ringfall: %s\n", kept.c_str());
+        return rc;
+    };
+
     if (!o.headless) {
         if (!rf::displayAvailable()) {
             std::puts("ringfall: no display found; playing three levels headless with the autoplay bot instead");
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return rf::runWindowGame({.fullscreen = o.fullscreen, .autoplay = o.autoplay, .seed = o.seed,
-                                      .seconds = o.seconds, .timings = o.timings, .since = started});
+            return finish(rf::runWindowGame({.fullscreen = o.fullscreen, .autoplay = o.autoplay, .seed = o.seed,
+                                             .seconds = o.seconds, .timings = o.timings, .since = started,
+                                             .beforeLoad = record}));
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());
-    if (o.autoplay) return headlessAutoplay(o);
-    return headlessFrames(o);
+    if (o.autoplay) return finish(headlessAutoplay(o, record));
+    return finish(headlessFrames(o, record));
 }

@@ -12,6 +12,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
+#include "app/autoplay/Replay.h"
 #include "gameplay/mc.h"
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
@@ -52,7 +53,7 @@ int runWindowGame(const WindowRun& run) {
     // Adverts in a window behave like an advert network's: they take their time, and only one
     // watched to the end earns its reward.
     Services::setAds(std::make_shared<HouseAdverts>());
-    auto session = startGameSession({.seed = run.seed, .input = window->input()});
+    auto session = startGameSession({.seed = run.seed, .input = window->input(), .beforeLoad = run.beforeLoad});
     // Watching the bot: it plays through the same pointer a thumb would use.
     if (run.autoplay) session->setPlayer(std::make_unique<Autoplay>());
     mark("scene");
@@ -82,6 +83,23 @@ int runWindowGame(const WindowRun& run) {
     }
     while (run.seconds < 0 || std::chrono::duration<double>(Steady::now() - t0).count() < run.seconds) {
         if (!loop.frame()) break;
+    }
+    return 0;
+}
+
+int runWindowReplay(const ReplayFile& replay, bool fullscreen) {
+    WindowConfig config;
+    config.fullscreen = fullscreen;
+    auto window = Window::open(config);
+    if (!window) return 1;
+    GlRenderer renderer;
+    if (!renderer.ok()) return 1;
+    AudioMixer mixer;
+    mixer.open();
+    auto session = startReplaySession(replay, window->input());
+    SdlFrameHost host(*window, renderer, &mixer);
+    FrameLoop loop(*session, host);
+    while (session->frame() < replay.lastFrame() && loop.frame()) {
     }
     return 0;
 }

@@ -8,9 +8,13 @@
 namespace rf {
 
 std::deque<std::string> Debug::_logList;
+long Debug::_errorCount = 0;
 RF_STATIC_RESET(Debug::resetStatics)
 
-void Debug::resetStatics() { _logList.clear(); }
+void Debug::resetStatics() {
+    _logList.clear();
+    _errorCount = 0;
+}
 
 void Debug::Log(const std::string& text) {
     PlatformLog::info(text);
@@ -26,6 +30,7 @@ void Debug::LogWarning(const std::string& text) {
 }
 
 void Debug::LogError(const std::string& text) {
+    ++_errorCount;
     const std::string line = "[Error] " + text;
     PlatformLog::error(line);
     LogOutput(line);

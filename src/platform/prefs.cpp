@@ -704,6 +704,27 @@ size_t Prefs::size() const {
     return impl_->values.size();
 }
 
+std::vector<Prefs::Entry> Prefs::entries() const {
+    std::vector<Entry> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) {
+        Entry e;
+        e.key = key;
+        if (const int* i = std::get_if<int>(&value)) {
+            e.intValue = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            e.type = Entry::Type::Float;
+            e.floatValue = *f;
+        } else {
+            e.type = Entry::Type::String;
+            e.stringValue = std::get<std::string>(value);
+        }
+        out.push_back(std::move(e));
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
 bool Prefs::isPersistent() const {
     return impl_->db != nullptr;
 }

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rf {
 
@@ -54,6 +55,16 @@ class Prefs {
     void deleteAll();
     // Number of readable keys.
     size_t size() const;
+    // Every readable key with its value, sorted by key (what a replay starts from).
+    struct Entry {
+        enum class Type { Int, Float, String };
+        std::string key;
+        Type type = Type::Int;
+        int intValue = 0;
+        float floatValue = 0.0f;
+        std::string stringValue;
+    };
+    std::vector<Entry> entries() const;
 
     // True when changes go to a file; false for an in-memory store (also after a failed open).
     bool isPersistent() const;

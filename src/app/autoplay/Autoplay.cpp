@@ -80,9 +80,16 @@ std::vector<Arc> layerArcs(const GameObject& layer, float radius) {
 }
 
 void Autoplay::tapButton(Scene& scene, const std::string& path) {
-    GameObject* target = scene.find(path);
-    if (!target) return;
-    auto* rt = target->getComponent<RectTransform>();
+    if (GameObject* target = scene.find(path)) tapAt(scene, *target);
+}
+
+void Autoplay::tap(Session& session, const GameObject& target) {
+    input_ = &session.script();
+    tapAt(session.scene(), target);
+}
+
+void Autoplay::tapAt(Scene& scene, const GameObject& target) {
+    auto* rt = target.getComponent<RectTransform>();
     GameObject* canvasObj = scene.find("Canvas");
     auto* canvas = canvasObj ? canvasObj->getComponent<Canvas>() : nullptr;
     if (!rt || !canvas) return;
@@ -273,7 +280,7 @@ void LevelTracker::observe() {
 }
 
 std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
-    auto session = startGameSession({.seed = o.seed});
+    auto session = startGameSession({.seed = o.seed, .beforeLoad = o.beforeLoad});
     session->setPlayer(std::make_unique<Autoplay>());
     LevelTracker tracker(o.maxFramesPerLevel);
     const long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;

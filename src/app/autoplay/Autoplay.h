@@ -31,6 +31,9 @@ public:
     void think(Session& session) override;
 
     int taps() const { return taps_; }
+    // Taps the centre of a canvas object as a thumb would (queued in the session's script; the
+    // bot waits until the tap has played out).
+    void tap(Session& session, const GameObject& target);
     // Aims for deadly pieces instead of gaps (to show the fail panel in screenshots and tests).
     bool suicidal = false;
     // Leaves the finish panel and the fail panel alone (the caller taps on when it wants).
@@ -40,6 +43,7 @@ public:
 
 private:
     void tapButton(Scene& scene, const std::string& path);
+    void tapAt(Scene& scene, const GameObject& target);
     void steer(mc& ball, Base& base);
 
     ScriptedInput* input_ = nullptr;  // the session's script, set by each think()
@@ -66,6 +70,8 @@ struct AutoplayOptions {
     int maxFramesPerLevel = 60 * 120;
     // Called with each level's report as soon as the level ends (a win is already stored then).
     std::function<void(const LevelReport&)> onReport;
+    // Runs on the session before the scene is built (a recorder).
+    std::function<void(Session&)> beforeLoad;
 };
 
 // Watches a session and writes one report per level played: a run starts when the ball is in
