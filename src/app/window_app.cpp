@@ -49,6 +49,7 @@ int runWindowGame(const WindowRun& run) {
     mark("window");
     GlRenderer renderer;
     if (!renderer.ok()) return 1;
+    renderer.releaseUploadedPixels(true);  // the only renderer this process makes
     mark("renderer");
     // Adverts in a window behave like an advert network's: they take their time, and only one
     // watched to the end earns its reward.

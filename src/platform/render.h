@@ -20,6 +20,10 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
     uint64_t version = 0;       // raised when the pixels change, so back ends re-upload
+    // A drawing back end told to give uploaded pixels back (the window game) leaves `rgba`
+    // empty after the upload unless this is set: whoever changes a texture later writes all of
+    // its pixels and raises the version.
+    bool keepPixels = false;
 };
 using TextureRef = std::shared_ptr<Texture>;
 

@@ -66,6 +66,7 @@ float dots(float u, float t, int across, float radius, uint32_t seed, float jitt
 TextureRef paintSurface(const std::string& name, const Paint& f) {
     auto tex = std::make_shared<Texture>();
     tex->name = "skin." + name;
+    tex->keepPixels = true;  // the shop's portraits sample it long after it is uploaded
     tex->width = kW;
     tex->height = kH;
     tex->rgba.resize(static_cast<size_t>(kW * kH * 4));

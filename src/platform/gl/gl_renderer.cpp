@@ -360,6 +360,7 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
     GLuint white = 0, softDot = 0;
     long drawCalls = 0, lastDrawCalls = 0;
+    bool releasePixels = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<std::string, TextTexture> texts;
@@ -470,7 +471,13 @@ void GlRenderer::Impl::release() {
 }
 
 GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
+    if (!t) return 0;
+    auto found = textures.find(t.get());
+    if (found != textures.end() && found->second.id && found->second.version == t->version &&
+        found->second.source.lock() == t) {
+        return found->second.id;
+    }
+    if (t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
         return 0;
     }
@@ -480,11 +487,11 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
         g = GpuTexture{};
         g.source = t;
     }
-    if (g.version != t->version || !g.id) {
-        if (g.id) glDeleteTextures(1, &g.id);
-        g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
-        g.version = t->version;
-    }
+    if (g.id) glDeleteTextures(1, &g.id);
+    g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
+    g.version = t->version;
+    // The driver has its own copy now; new pixels come with a new version.
+    if (releasePixels && !t->keepPixels) std::vector<uint8_t>().swap(t->rgba);
     return g.id;
 }
 
@@ -697,7 +704,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
                                glm::dot(c - eye, fwd)});
             continue;
         }
-        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, 0.0f});
+        const Vec3 centre = Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f));
+        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
     }
     GpuMesh* quadMesh = meshFor(quad);
     for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
@@ -734,13 +742,25 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
-    glDisable(GL_BLEND);
+    // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
+    struct Batch {
+        size_t first, count;
+        float nearest;
+    };
+    std::vector<Batch> batches;
     for (size_t i = 0; i < opaque.size();) {
         size_t j = i + 1;
-        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) ++j;
-        const Item& it = opaque[i];
-        drawMesh(*it.gm, i, j - i, it.mat, it.tint, it.unlit, it.tex);
+        float nearest = opaque[i].depth;
+        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) nearest = std::min(nearest, opaque[j++].depth);
+        batches.push_back({i, j - i, nearest});
         i = j;
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    glDisable(GL_BLEND);
+    for (const Batch& b : batches) {
+        const Item& it = opaque[b.first];
+        drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -923,6 +943,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::ok() const { return impl_->ok; }
 long GlRenderer::framesDrawn() const { return impl_->frames; }
 long GlRenderer::drawCallsLastFrame() const { return impl_->lastDrawCalls; }
+void GlRenderer::releaseUploadedPixels(bool release) { impl_->releasePixels = release; }
 const ParticleSimulator& GlRenderer::particles() const { return impl_->particles; }
 
 void GlRenderer::drawFrame(Scene& scene, int width, int height) {
