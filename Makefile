@@ -1,5 +1,5 @@
 # The two commands of the README. Each installs what it needs on a fresh Debian machine first.
-.PHONY: play test deps bench fuzz clean golden
+.PHONY: play test deps bench fuzz clean golden format
 
 JOBS ?= $(shell nproc)
 
@@ -33,6 +33,10 @@ golden: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	tools/fuzz.sh $(FUZZ_SECONDS)
+
+# Formats every C++ source with the project's .clang-format.
+format: deps
+	tools/check-format.sh --fix
 
 clean:
 	rm -rf build

@@ -7,12 +7,23 @@
 
 namespace rf {
 
+namespace {
+Engine*& currentEngine() {
+    static Engine* e = nullptr;
+    return e;
+}
+}  // namespace
+
+Engine* Engine::current() { return currentEngine(); }
+
 Engine::Engine(std::shared_ptr<InputSource> input) : input_(std::move(input)) {
     Scene::setCurrent(&scene_);
+    currentEngine() = this;
 }
 
 Engine::~Engine() {
     if (Scene::current() == &scene_) Scene::setCurrent(nullptr);
+    if (currentEngine() == this) currentEngine() = nullptr;
 }
 
 void Engine::readInput() {
@@ -33,7 +44,9 @@ void Engine::routePointer() {
     }
 }
 
-void Engine::stepPhysics() { physics_.step(scene_, Time::deltaTime); }
+void Engine::stepPhysics() {
+    physics_.step(scene_, Time::deltaTime);
+}
 
 void Engine::step(double realSeconds) {
     Time::advance(Time::kStep, realSeconds < 0 ? Time::kStep : realSeconds);
