@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,15 @@ struct Texture {
     // empty after the upload unless this is set: whoever changes a texture later writes all of
     // its pixels and raises the version.
     bool keepPixels = false;
+    // When set, the pixels are made by this the first time anything needs them (ensurePixels):
+    // a scene can hold many painted textures and pay only for the ones shown.
+    mutable std::function<void(Texture&)> paint;
+    void ensurePixels() const {
+        if (!paint) return;
+        auto p = std::move(paint);
+        paint = nullptr;
+        p(const_cast<Texture&>(*this));  // textures are made non-const; `paint` only fills them
+    }
 };
 using TextureRef = std::shared_ptr<Texture>;
 

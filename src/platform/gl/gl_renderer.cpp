@@ -227,7 +227,8 @@ struct GpuMesh {
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    Vec3 lo{0.0f}, hi{0.0f};  // local bounds of what was uploaded, for culling
+    Vec3 lo{0.0f}, hi{0.0f};  // local bounds of the mesh, for culling
+    uint64_t boundsVersion = ~0ull;
 };
 
 // Model and normal matrix of one drawn instance, as the vertex shader reads them.
@@ -379,6 +380,9 @@ struct GlRenderer::Impl {
     void release();
     GLuint textureFor(const TextureRef& t);
     GpuMesh* meshFor(const MeshRef& m);
+    // The entry of `m` with its bounds current, uploaded or not: a mesh is uploaded the first
+    // time it may show, so a tall tower's far rings cost nothing until the camera gets there.
+    GpuMesh* boundsFor(const MeshRef& m);
     void sweep();
     void drawWorld(Scene& scene);
     // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer.
@@ -472,6 +476,7 @@ void GlRenderer::Impl::release() {
 
 GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
     if (!t) return 0;
+    t->ensurePixels();
     auto found = textures.find(t.get());
     if (found != textures.end() && found->second.id && found->second.version == t->version &&
         found->second.source.lock() == t) {
@@ -495,7 +500,7 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
     return g.id;
 }
 
-GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
+GpuMesh* GlRenderer::Impl::boundsFor(const MeshRef& m) {
     if (!m || m->vertices.empty() || m->triangles.size() < 3) return nullptr;
     GpuMesh& g = meshes[m.get()];
     if (g.source.lock() != m) {
@@ -507,6 +512,22 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
         g = GpuMesh{};
         g.source = m;
     }
+    if (g.boundsVersion != m->version) {
+        g.lo = Vec3(std::numeric_limits<float>::infinity());
+        g.hi = -g.lo;
+        for (const Vec3& p : m->vertices) {
+            g.lo = glm::min(g.lo, p);
+            g.hi = glm::max(g.hi, p);
+        }
+        g.boundsVersion = m->version;
+    }
+    return &g;
+}
+
+GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
+    GpuMesh* entry = boundsFor(m);
+    if (!entry) return nullptr;
+    GpuMesh& g = *entry;
     if (g.version == m->version && g.vao) return &g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -522,12 +543,8 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
     }
     std::vector<float> data;
     data.reserve(n * 12);
-    g.lo = Vec3(std::numeric_limits<float>::infinity());
-    g.hi = -g.lo;
     for (size_t i = 0; i < n; ++i) {
         const Vec3& p = m->vertices[i];
-        g.lo = glm::min(g.lo, p);
-        g.hi = glm::max(g.hi, p);
         const Vec3& nn = normals[i];
         Vec2 uv = i < m->uv.size() ? m->uv[i] : Vec2(0);
         Color c = i < m->colors.size() ? m->colors[i] : Color::white();
@@ -692,10 +709,12 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         if (!mr->enabled) continue;
         auto* filter = mr->gameObject()->getComponent<MeshFilter>();
         if (!filter) continue;
-        GpuMesh* gm = meshFor(filter->sharedMesh);
-        if (!gm || gm->count == 0) continue;
+        GpuMesh* gm = boundsFor(filter->sharedMesh);
+        if (!gm) continue;
         Mat4 model = mr->transform().localToWorldMatrix();
         if (!frustum.mayShow(model, gm->lo, gm->hi)) continue;
+        gm = meshFor(filter->sharedMesh);
+        if (!gm || gm->count == 0) continue;
         MaterialRef mat = mr->sharedMaterial();
         GLuint tex = mat ? textureFor(mat->texture()) : 0;
         if (mat && (mat->transparent || mat->additive)) {
