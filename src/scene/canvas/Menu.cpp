@@ -24,7 +24,7 @@ void buildMenu(CanvasRefs& c) {
     // label follows it instead of keeping the value from build time.
     Text* level = label(c, m, "menuLevel", {.anchor = {0.5f, 0}, .pos = {0, 600}, .size = {900, 100}}, "",
                         {.size = 64, .color = kAccent, .bold = true, .outline = true});
-    level->gameObject()->addComponent<LiveLabel>()->source = [] { return tr("LEVEL_XXX", std::to_string(Base::currentLevel + 1)); };
+    level->gameObject()->addComponent<LiveLabel>()->source = [] { return tr("LEVEL_XXX", std::to_string(Base::currentLevel + 1LL)); };
 
     GameObject* mainstart = c.scene.createObject("mainstart", m);
     auto* starter = mainstart->addComponent<startGameWithAnimation>();
