@@ -58,7 +58,7 @@ protected:
         Config::resetStatics();
     }
     Button* playButton() {
-        GameObject* play = h.scene().find("Canvas/mainScence/MM/play");
+        GameObject* play = h.scene().find("Canvas/SafeArea/mainScence/MM/play");
         return play ? play->getComponent<Button>() : nullptr;
     }
 };
