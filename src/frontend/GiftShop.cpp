@@ -167,6 +167,13 @@ void initGiftItem1::setMoney(const GiftItemConfigInstanceCSV& row) {
 
 void initGiftItem1::setItemCount(const GiftItemConfigInstanceCSV& row) {
     if (row.item._typecounts.size() != 1) return;
+    // A skin's amount is its number and a flag's is 1: an "x13" under a skin would read as
+    // thirteen skins, so only amounts are counted.
+    const GiftItemType type = row.item._typecounts[0].first;
+    if (type != GiftItemType::Coin && type != GiftItemType::Crown && type != GiftItemType::Spirit &&
+        type != GiftItemType::Revive) {
+        return;
+    }
     Transform* countT = part("count");
     if (Text* t = countT ? countT->gameObject()->getComponent<Text>() : nullptr) {
         t->text = "x" + std::to_string(row.item._typecounts[0].second);

@@ -234,6 +234,8 @@ TEST_F(ShopPanels, PackCellsShowTheirFirstEntryAndCount) {
     Image* pic =
         crystal->transform().find("itemIcon")->child(0)->gameObject()->getComponent<Image>();
     EXPECT_EQ(pic->sprite, skinPicture(12));
+    EXPECT_EQ(crystal->transform().find("count")->gameObject()->getComponent<Text>()->text, "")
+        << "a skin's number is not a count";
 }
 
 TEST_F(ShopPanels, BuyingACoinPackNeedsItsPriceInFull) {

@@ -5,6 +5,7 @@
 #include "data/Config.h"
 #include "framework/SceneHelpers.h"
 #include "frontend/GiftShop.h"
+#include "frontend/NewAddNanGuaReward.h"
 #include "frontend/ResourceShop.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
@@ -518,6 +519,17 @@ void buildShopPanels(CanvasRefs& c) {
     u.icons.push_back(shopIcon(ShopIcon::Lock));
     for (int id = 0; id < 20; ++id)
         u.icons.push_back(skinPicture(id));
+    // The reward pop-ups of a run, by the strip's picture order: boost, flash, stamina, revive
+    // money, the pumpkin skin, fireworks, the bat skin.
+    if (NewAddNanGuaReward* strip = c.ball.m_newAddNanGuaReward.get()) {
+        strip->m_SpriteList = {shopIcon(ShopIcon::Boost),
+                               shopIcon(ShopIcon::Flash),
+                               shopIcon(ShopIcon::Stamina),
+                               shopIcon(ShopIcon::Revive),
+                               skinPicture(6),
+                               shopIcon(ShopIcon::Fireworks),
+                               skinPicture(7)};
+    }
     buildShopWindow(c);
     buildResourceShop(c);
     makeCountersShopLinks(c);
