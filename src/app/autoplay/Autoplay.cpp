@@ -132,6 +132,21 @@ void Autoplay::think(Session& session) {
         tapButton(scene, "Canvas/secondFuncBox/ShopBox/close");
         return;
     }
+    // The boxes around the menu and the fail panel: the bot declines every offer.
+    auto open = [&](const char* path) {
+        GameObject* o = scene.find(path);
+        return o && o->activeInHierarchy();
+    };
+    if (open("Canvas/houseAdvert/card")) return;  // an advert runs its course
+    const char* const dismiss[][2] = {{"Canvas/reviveGuide", "Canvas/reviveGuide/card/no"},
+                                      {"Canvas/7day", "Canvas/7day/C/button"},
+                                      {"Canvas/AnChanceToGetRevive", "Canvas/AnChanceToGetRevive/card/later"},
+                                      {"Canvas/giftOffer", "Canvas/giftOffer/card/close"}};
+    for (const auto& d : dismiss) {
+        if (!open(d[0])) continue;
+        if (open(d[1])) tapButton(scene, d[1]);  // the offer's close control comes after 5 s
+        return;
+    }
     if (shown(ball->finishMenu)) {
         if (!holdPanels) tapButton(scene, "Canvas/finishMenu/next");
         return;
