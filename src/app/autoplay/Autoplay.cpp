@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/saturate.h"
 #include "platform/render.h"
 #include "app/autoplay/GameSession.h"
 #include "scene/GameScene.h"
@@ -278,7 +279,7 @@ void LevelTracker::observe() {
     if (!inRun_ && s == mc::PLAYING) {
         inRun_ = true;
         frames_ = 0;
-        level_ = Base::GameMode == 0 ? Base::currentLevel + 1 : Base::GameMode;
+        level_ = Base::GameMode == 0 ? saturatedSum(Base::currentLevel, 1) : Base::GameMode;
     }
     if (inRun_ && (s == mc::EVENT || s == mc::DEAD || frames_ > maxFrames_)) {
         inRun_ = false;
@@ -299,8 +300,10 @@ std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
     LevelTracker tracker(o.maxFramesPerLevel);
     const long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
     for (long f = 0; f < limit && static_cast<int>(tracker.reports().size()) < o.levels; ++f) {
+        const size_t before = tracker.reports().size();
         session->step();
         tracker.observe();
+        if (o.onReport && tracker.reports().size() > before) o.onReport(tracker.reports().back());
         if (tracker.stuck()) break;  // report and stop
     }
     return tracker.reports();

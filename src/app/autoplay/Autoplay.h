@@ -68,6 +68,8 @@ struct AutoplayOptions {
     int levels = 3;
     uint64_t seed = 1;
     int maxFramesPerLevel = 60 * 120;
+    // Called with each level's report as soon as the level ends (a win is already stored then).
+    std::function<void(const LevelReport&)> onReport;
     // Runs on the session before the scene is built (a recorder).
     std::function<void(Session&)> beforeLoad;
 };
