@@ -6,8 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/DifficultyReport.h"
 #include "app/autoplay/level_dump.h"
 #include "app/window_app.h"
 #include "data/CSV.h"
@@ -36,6 +39,15 @@ struct Options {
     int dumpHell = -1;
     std::string screenshotDir;
     bool fullscreen = false;
+    rf::PlayerModel player = rf::PlayerModel::expert();
+    std::vector<rf::PlayerModel> reportPlayers;  // --player given for the report, in order
+    int hell = 0;
+    bool difficultyReport = false;
+    int tries = 10;
+    int levelFrom = 1, levelTo = 300;
+    bool rangeGiven = false;
+    int jobs = 0;
+    std::string reportDir = "docs/difficulty";
 };
 
 void usage() {
@@ -46,7 +58,14 @@ void usage() {
         "  --headless           run without a window: load, run frames and report\n"
         "  --frames N           frames of a headless run (default 300)\n"
         "  --autoplay           let the bot play (headless: one line per level)\n"
-        "  --levels N           levels the bot plays (default 3)\n"
+        "  --levels N           levels the bot plays (default 3), or attempts at a hell stage\n"
+        "  --player MODEL       who the bot plays like: expert (default), casual, novice, random\n"
+        "  --hell N             headless: the bot plays hell stage N, one line per attempt\n"
+        "  --difficulty-report  play every level of --levels A-B --tries N times for each --player\n"
+        "                       (all four when none is given) and write DIR/difficulty.csv and .svg\n"
+        "  --tries N            attempts per level and player in the report (default 10)\n"
+        "  --jobs N             processes the report plays in (default: the machine's cores)\n"
+        "  --out DIR            folder of the report (default docs/difficulty)\n"
         "  --seed S             seed of the random generator\n"
         "  --profile PATH       preference store file (default: the user's data folder)\n"
         "  --assets DIR         assets folder\n"
@@ -79,7 +98,39 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--levels") o.levels = intArg("--levels", next("--levels"));
+        else if (a == "--levels") {
+            // N, or a range A-B for the report.
+            const std::string v = next("--levels");
+            const size_t dash = v.find('-');
+            if (dash != std::string::npos && dash > 0) {
+                o.levelFrom = intArg("--levels", v.substr(0, dash).c_str());
+                o.levelTo = intArg("--levels", v.substr(dash + 1).c_str());
+                if (o.levelFrom < 1 || o.levelTo < o.levelFrom) {
+                    std::fprintf(stderr, "ringfall: --levels needs a range A-B with 1 <= A <= B, not '%s'\n", v.c_str());
+                    std::exit(2);
+                }
+                o.rangeGiven = true;
+                o.levels = o.levelTo - o.levelFrom + 1;
+            } else {
+                o.levels = intArg("--levels", v.c_str());
+            }
+        } else if (a == "--player") {
+            const std::string v = next("--player");
+            if (!rf::PlayerModel::byName(v, o.player)) {
+                std::fprintf(stderr, "ringfall: --player is one of expert, casual, novice, random, not '%s'\n", v.c_str());
+                std::exit(2);
+            }
+            o.reportPlayers.push_back(o.player);
+        } else if (a == "--hell") {
+            o.hell = intArg("--hell", next("--hell"));
+            if (o.hell < 1) {
+                std::fprintf(stderr, "ringfall: --hell needs a stage number from 1\n");
+                std::exit(2);
+            }
+        } else if (a == "--difficulty-report") o.difficultyReport = true;
+        else if (a == "--tries") o.tries = std::max(1, intArg("--tries", next("--tries")));
+        else if (a == "--jobs") o.jobs = intArg("--jobs", next("--jobs"));
+        else if (a == "--out") o.reportDir = next("--out");
         else if (a == "--frames") {
             o.frames = intArg("--frames", next("--frames"));
             o.framesGiven = true;
@@ -144,6 +195,8 @@ int headlessAutoplay(const Options& o) {
     rf::AutoplayOptions a;
     a.levels = o.levels;
     a.seed = o.seed;
+    a.player = o.player;
+    a.hellStage = o.hell;
     rf::PlatformLog::setQuiet(true);
     auto reports = rf::runAutoplay(a);
     rf::PlatformLog::setQuiet(false);
@@ -152,8 +205,29 @@ int headlessAutoplay(const Options& o) {
         std::puts(rf::formatReport(r).c_str());
         wins += r.result == "win" ? 1 : 0;
     }
-    std::printf("%d of %zu levels cleared\n", wins, reports.size());
+    if (o.hell > 0) {
+        if (static_cast<int>(reports.size()) < o.levels) std::puts("no hell ticket left");
+        std::printf("%d of %zu attempts cleared hell stage %d\n", wins, reports.size(), o.hell);
+    } else {
+        std::printf("%d of %zu levels cleared\n", wins, reports.size());
+    }
     return 0;
+}
+
+int difficultyReport(const Options& o) {
+    rf::ReportOptions r;
+    r.models = o.reportPlayers;
+    if (r.models.empty()) {
+        r.models = {rf::PlayerModel::expert(), rf::PlayerModel::casual(), rf::PlayerModel::novice(),
+                    rf::PlayerModel::swiper()};
+    }
+    r.tries = o.tries;
+    r.from = o.rangeGiven ? o.levelFrom : 1;
+    r.to = o.rangeGiven ? o.levelTo : 300;
+    r.workers = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    r.seed = o.seedGiven ? o.seed : 1;
+    r.progress = true;
+    return rf::runDifficultyReport(r, o.reportDir);
 }
 
 }  // namespace
@@ -162,6 +236,8 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return 2;
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
+    if (o.difficultyReport) return difficultyReport(o);  // every try has a fresh profile of its own
+    if (o.hell > 0) o.headless = o.autoplay = true;
     const bool scratchProfile = o.dumpLevel >= 0 || o.dumpHell >= 0 || !o.screenshotDir.empty();
     std::filesystem::path profile = o.profile.empty()
                                         ? rf::Resources::persistentDataPath() / "profile.sqlite"
