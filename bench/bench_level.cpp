@@ -20,9 +20,9 @@ void BM_CreateLevel(benchmark::State& state) {
         // A run builds once per scene load; here the column of the last build goes too, and a
         // frame lets the scene drop what was destroyed.
         if (rf::GameObject* branch = base->mainBranch.get()) {
-            for (rf::Transform* t : branch->transform().children()) game.engine->scene().destroy(t->gameObject());
+            for (rf::Transform* t : branch->transform().children()) game.session->scene().destroy(t->gameObject());
         }
-        game.engine->step();
+        game.session->step();
         state.ResumeTiming();
     }
     state.counters["layers"] = static_cast<double>(base->platforms.size());

@@ -3,31 +3,29 @@
 // (draw + swap), and the time from start to the first menu frame. Skipped without a GL context.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/GameSession.h"
+#include "bench_support.h"
 #include "gameplay/mc.h"
-#include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
+#include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
-#include "platform/statics.h"
-#include "platform/ui_input.h"
-#include "scene/GameScene.h"
 
 namespace {
 
 struct GameRig {
     std::unique_ptr<rf::Window> window;
     std::unique_ptr<rf::GlRenderer> renderer;
-    std::shared_ptr<rf::ScriptedInput> input = std::make_shared<rf::ScriptedInput>();
-    std::unique_ptr<rf::Engine> engine;
-    std::unique_ptr<rf::UiPointerRouter> router;
-    std::unique_ptr<rf::Autoplay> bot;
+    std::unique_ptr<rf::SdlFrameHost> host;
+    std::unique_ptr<rf::FreshProfile> profile;
+    std::unique_ptr<rf::Session> session;
+    std::unique_ptr<rf::FrameLoop> loop;
 
     bool openWindow() {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
@@ -39,41 +37,30 @@ struct GameRig {
         window = rf::Window::open(config);
         if (!window) return false;
         renderer = std::make_unique<rf::GlRenderer>();
+        host = std::make_unique<rf::SdlFrameHost>(*window, *renderer, nullptr);
         return renderer->ok();
     }
     void startGame() {
-        rf::Statics::resetAll();
-        rf::Prefs::setCurrent(rf::Prefs::openInMemory());
+        profile = std::make_unique<rf::FreshProfile>();
         rf::Prefs::SetInt("currentLevel", 299);  // the longest tower of the table
-        rf::Random::seed(5);
-        rf::initialiseGame();
-        engine = std::make_unique<rf::Engine>(input);
-        router = std::make_unique<rf::UiPointerRouter>();
-        router->attach(*engine);
-        engine->scene().setBuilder(rf::buildGameScene);
-        engine->scene().load();
-        bot = std::make_unique<rf::Autoplay>(input);
+        session = rf::startGameSession({.seed = 5});
+        session->setPlayer(std::make_unique<rf::Autoplay>());
+        loop = std::make_unique<rf::FrameLoop>(*session, *host, rf::LoopOptions{.fixedPace = true});
+    }
+    void stopGame() {
+        loop.reset();
+        session.reset();
+        profile.reset();
     }
     void simulate() {
-        window->pumpEvents();
-        bot->think(engine->scene());
-        engine->step();
+        loop->pumpEvents();
+        loop->simulate(1, rf::Time::kStep);
     }
-    void draw() {
-        engine->scene().runGui();
-        renderer->drawFrame(engine->scene(), window->drawableWidth(), window->drawableHeight());
-        window->swap();
-    }
+    void draw() { loop->present(); }
     // Into a run: the bot taps play and falls a few layers.
     void intoRun() {
-        for (int i = 0; i < 600 && rf::mc::stat != rf::mc::PLAYING; ++i) {
-            simulate();
-            draw();
-        }
-        for (int i = 0; i < 90; ++i) {
-            simulate();
-            draw();
-        }
+        for (int i = 0; i < 600 && rf::mc::stat != rf::mc::PLAYING; ++i) loop->frame();
+        for (int i = 0; i < 90; ++i) loop->frame();
     }
 };
 
@@ -85,6 +72,7 @@ void BM_RunFrameSimulation(benchmark::State& state) {
     }
     rig.startGame();
     rig.intoRun();
+    rig.session->engine().profile().reset();
     for (auto _ : state) {
         rig.simulate();
         state.PauseTiming();
@@ -92,6 +80,7 @@ void BM_RunFrameSimulation(benchmark::State& state) {
         if (rf::mc::stat != rf::mc::PLAYING) rig.intoRun();
         state.ResumeTiming();
     }
+    rf::bench::reportPhases(state, rig.session->engine().profile());
 }
 BENCHMARK(BM_RunFrameSimulation)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -126,9 +115,7 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
         rig.simulate();
         rig.draw();
         state.PauseTiming();
-        rig.bot.reset();
-        rig.router.reset();
-        rig.engine.reset();
+        rig.stopGame();
         state.ResumeTiming();
     }
 }

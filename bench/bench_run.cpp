@@ -1,4 +1,5 @@
-// The cost of one frame of a run on a long tower (the level-300 row), and of a headless bot run.
+// The cost of one frame of a run on a long tower (the level-300 row), phase by phase, and of a
+// headless bot run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,9 +18,11 @@ void BM_RunFrameLongTower(benchmark::State& state) {
     // Hold the ball above the first layer so every frame is a frame of play.
     rf::mc* ball = rf::mc::Instance();
     ball->body->isKinematic = true;
-    for (auto _ : state) game.engine->step();
+    game.engine().profile().reset();
+    for (auto _ : state) game.session->step();
+    rf::bench::reportPhases(state, game.engine().profile());
     state.counters["layers"] = static_cast<double>(rf::Base::Instance()->platforms.size());
-    state.counters["objects"] = static_cast<double>(game.engine->scene().objectCount());
+    state.counters["objects"] = static_cast<double>(game.session->scene().objectCount());
 }
 BENCHMARK(BM_RunFrameLongTower)->Unit(benchmark::kMicrosecond);
 

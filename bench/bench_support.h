@@ -1,54 +1,53 @@
 // A headless game for the benchmarks: a fresh profile in memory, a fixed clock and seed, the
-// game's scene loaded with `level` levels cleared and stamina to play.
+// game's session started with `level` levels cleared and stamina to play.
 #pragma once
 
-#include <memory>
+#include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "app/autoplay/GameSession.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "gameplay/startGameWithAnimation.h"
-#include "platform/clock.h"
-#include "platform/engine.h"
+#include "platform/frame_profile.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/statics.h"
-#include "scene/GameScene.h"
 
 namespace rf::bench {
 
 struct Game {
-    std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
-    std::unique_ptr<Engine> engine;
+    FreshProfile profile;
+    std::unique_ptr<Session> session;
 
     explicit Game(int level) {
-        Statics::resetAll();
-        Prefs::setCurrent(Prefs::openInMemory());
-        Clock::setCurrent(std::make_shared<FixedClock>(DateTime::fromParts(2026, 6, 15, 9, 30, 0)));
-        Random::seed(1);
         Prefs::SetInt("currentLevel", level);
         Prefs::SetInt("currentSpirit", 5);
-        engine = std::make_unique<Engine>(input);
-        initialiseGame();
-        engine->scene().setBuilder(buildGameScene);
-        engine->scene().load();
-        engine->step();
+        session = startGameSession({.seed = 1});
+        session->step();
     }
-    ~Game() {
-        engine.reset();
-        Statics::resetAll();
-        Clock::setCurrent(nullptr);
-    }
+    ~Game() { session.reset(); }
+
+    Engine& engine() { return session->engine(); }
 
     // Presses play and steps until the run is under way; false when it never started.
     bool startRun() {
-        GameObject* mainstart = engine->scene().find("mainstart");
+        GameObject* mainstart = session->scene().find("mainstart");
         auto* starter = mainstart ? mainstart->getComponent<startGameWithAnimation>() : nullptr;
         if (!starter) return false;
         starter->StartAnimation(0);
-        for (int i = 0; i < 600 && mc::stat != mc::PLAYING; ++i) engine->step();
-        return mc::stat == mc::PLAYING;
+        return session->runUntil([] { return mc::stat == mc::PLAYING; }, 600);
     }
 };
+
+// The mean time of each frame phase since the profile's last reset, as counters in
+// microseconds ("physics_us", "late update_us", ...). Phases that never ran read 0.
+inline void reportPhases(benchmark::State& state, const FrameProfile& profile) {
+    for (size_t i = 0; i < kFramePhaseCount; ++i) {
+        const auto phase = static_cast<FramePhase>(i);
+        state.counters[std::string(framePhaseName(phase)) + "_us"] = profile.meanMs(phase) * 1000.0;
+    }
+}
 
 }  // namespace rf::bench

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "data/TableValidator.h"
+#include "tools/TableValidator.h"
 
 int main(int argc, char** argv) {
     if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind('-', 0) == 0)) {

@@ -11,6 +11,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/DifficultyReport.h"
+#include "app/autoplay/GameSession.h"
 #include "app/autoplay/level_dump.h"
 #include "app/window_app.h"
 #include "data/CSV.h"
@@ -179,15 +180,13 @@ void reportLoad() {
 }
 
 int headlessFrames(const Options& o) {
-    rf::Engine engine(std::make_shared<rf::ScriptedInput>());
-    engine.scene().setBuilder(rf::buildGameScene);
     auto t0 = std::chrono::steady_clock::now();
-    engine.scene().load();
-    engine.run(o.frames);
+    auto session = rf::startGameSession({.seed = o.seed});
+    session->run(o.frames);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     reportLoad();
     std::printf("ran %d frames (%.1f game seconds) in %.1f ms, %zu objects in the scene\n", o.frames,
-                o.frames * rf::Time::kStep, ms, engine.scene().objectCount());
+                o.frames * rf::Time::kStep, ms, session->scene().objectCount());
     return 0;
 }
 
@@ -206,7 +205,9 @@ int headlessAutoplay(const Options& o) {
         wins += r.result == "win" ? 1 : 0;
     }
     if (o.hell > 0) {
-        if (static_cast<int>(reports.size()) < o.levels) std::puts("no hell ticket left");
+        if (static_cast<int>(reports.size()) < o.levels) {
+            std::puts(rf::hellModeOpen() ? "no hell ticket left" : "hell mode opens at level 20");
+        }
         std::printf("%d of %zu attempts cleared hell stage %d\n", wins, reports.size(), o.hell);
     } else {
         std::printf("%d of %zu levels cleared\n", wins, reports.size());
@@ -262,7 +263,7 @@ int main(int argc, char** argv) {
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return rf::runWindowGame(o.fullscreen, o.autoplay);
+            return rf::runWindowGame(o.fullscreen, o.autoplay, o.seed);
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());

@@ -6,19 +6,15 @@
 #include <functional>
 
 #include "app/autoplay/Autoplay.h"
-#include "frontend/UI.h"
+#include "app/autoplay/GameSession.h"
 #include "gameplay/mc.h"
-#include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
-#include "platform/input.h"
 #include "platform/log.h"
-#include "platform/random.h"
-#include "platform/sdl/app_loop_sdl.h"
 #include "platform/sdl/audio_sdl.h"
+#include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
-#include "platform/ui_input.h"
-#include "scene/GameScene.h"
 
 namespace rf {
 
@@ -31,7 +27,7 @@ bool displayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-int runWindowGame(bool fullscreen, bool /*autoplay*/) {
+int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed) {
     WindowConfig config;
     config.fullscreen = fullscreen;
     auto window = Window::open(config);
@@ -40,11 +36,11 @@ int runWindowGame(bool fullscreen, bool /*autoplay*/) {
     if (!renderer.ok()) return 1;
     AudioMixer mixer;
     mixer.open();
-    Engine engine(window->input());
-    engine.scene().setBuilder(buildGameScene);
-    engine.scene().load();
-    UiPointerRouter router;
-    runWindowLoop(*window, engine, renderer, &mixer, &router);
+    auto session = startGameSession({.seed = seed, .input = window->input()});
+    // Watching the bot: it plays through the same pointer a thumb would use.
+    if (autoplay) session->setPlayer(std::make_unique<Autoplay>());
+    SdlFrameHost host(*window, renderer, &mixer);
+    FrameLoop(*session, host).run();
     return 0;
 }
 
@@ -58,56 +54,59 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
     if (!window) return 1;
     GlRenderer renderer;
     if (!renderer.ok()) return 1;
-    Random::seed(seed);
-    auto input = std::make_shared<ScriptedInput>();
-    Engine engine(input);
-    UiPointerRouter router;
-    router.attach(engine);
-    engine.scene().setBuilder(buildGameScene);
-    engine.scene().load();
-    Autoplay bot(input);
+    auto session = startGameSession({.seed = seed});
+    auto owned = std::make_unique<Autoplay>();
+    Autoplay& bot = *owned;
     bot.holdPanels = true;
+    session->setPlayer(std::move(owned));
 
     int written = 0;
-    auto frame = [&](bool think, const std::string& shot) {
-        window->pumpEvents();
-        if (think) bot.think(engine.scene());
-        engine.step();
-        engine.scene().runGui();
-        renderer.drawFrame(engine.scene(), window->drawableWidth(), window->drawableHeight());
-        if (!shot.empty()) {
-            const std::string path = dir + "/" + shot;
-            if (saveScreenshotPNG(path)) {
-                std::printf("wrote %s\n", path.c_str());
-                ++written;
-            }
+    std::string shot;  // the picture the next frame writes, if any
+    SdlFrameHost host(*window, renderer, nullptr);
+    LoopOptions options;
+    options.fixedPace = true;  // the same pictures however fast the machine draws
+    options.afterRender = [&](long) {
+        if (shot.empty()) return;
+        const std::string path = dir + "/" + shot;
+        if (saveScreenshotPNG(path)) {
+            std::printf("wrote %s\n", path.c_str());
+            ++written;
         }
-        window->swap();
+        shot.clear();
     };
-    auto runUntil = [&](const std::function<bool()>& done, int maxFrames, bool think) {
-        for (int i = 0; i < maxFrames && !done(); ++i) frame(think, "");
+    FrameLoop loop(*session, host, options);
+    auto frames = [&](int n, bool think, const char* lastShot = nullptr) {
+        bot.paused = !think;
+        for (int i = 0; i < n; ++i) {
+            if (lastShot && i == n - 1) shot = lastShot;
+            loop.frame();
+        }
+    };
+    auto runUntil = [&](const std::function<bool()>& done, int maxFrames) {
+        bot.paused = false;
+        for (int i = 0; i < maxFrames && !done(); ++i) loop.frame();
         return done();
     };
     auto shown = [](const Handle<GameObject>& h) { return h && h->activeInHierarchy(); };
 
     // The menu as a new player first sees it.
-    for (int i = 0; i < 45; ++i) frame(false, i == 44 ? "menu.png" : "");
+    frames(45, false, "menu.png");
     // A run: the bot taps play and steers; the picture is taken a moment into the fall.
-    runUntil([] { return mc::stat == mc::PLAYING; }, 600, true);
-    for (int i = 0; i < 75; ++i) frame(true, i == 74 ? "run.png" : "");
+    runUntil([] { return mc::stat == mc::PLAYING; }, 600);
+    frames(75, true, "run.png");
     // That run, steered into a deadly piece, and its fail panel once the restart control shows.
     mc* ball = mc::Instance();
     bot.suicidal = true;
-    runUntil([&] { return (ball = mc::Instance()) && shown(ball->restartBTN); }, 60 * 60, true);
-    for (int i = 0; i < 30; ++i) frame(false, i == 29 ? "fail.png" : "");
+    runUntil([&] { return (ball = mc::Instance()) && shown(ball->restartBTN); }, 60 * 60);
+    frames(30, false, "fail.png");
     // Restart, play the level through and show its finish panel. The first level is the one
     // a new player meets, and it is short, so this stays quick.
     bot.suicidal = false;
     bot.holdPanels = false;
-    runUntil([] { return mc::stat == mc::PLAYING; }, 60 * 20, true);
+    runUntil([] { return mc::stat == mc::PLAYING; }, 60 * 20);
     bot.holdPanels = true;
-    runUntil([&] { return (ball = mc::Instance()) && shown(ball->finishMenu); }, 60 * 60, true);
-    for (int i = 0; i < 100; ++i) frame(false, i == 99 ? "finish.png" : "");
+    runUntil([&] { return (ball = mc::Instance()) && shown(ball->finishMenu); }, 60 * 60);
+    frames(100, false, "finish.png");
     PlatformLog::info("screenshots: " + std::to_string(written) + " of 4 written to " + dir);
     return written == 4 ? 0 : 1;
 }

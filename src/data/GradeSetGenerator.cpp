@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
+
+#include "data/RingSectors.h"
 
 namespace rf {
 namespace {
@@ -142,7 +145,8 @@ int hardLimit(int level) {
 }
 
 // Raises layers one grade at a time while the tower stays within its risk: always from the grade
-// that has the most layers (ties drawn), so the mix spreads instead of piling up.
+// with the most layers, weighted by the grade (ties drawn), so the mix spreads instead of piling
+// up in the second grade.
 std::array<int, 6> spread(int count, double risk, const std::array<int, 6>& costs, int top, int hardCap,
                           SplitMix& rng) {
     std::array<int, 6> e{};
@@ -158,7 +162,8 @@ std::array<int, 6> spread(int count, double risk, const std::array<int, 6>& cost
             if (g + 1 >= 3 && e[3] + e[4] + e[5] >= hardCap) continue;
             const double step = (costs[static_cast<size_t>(g + 1)] - costs[static_cast<size_t>(g)]) / 1000.0;
             if (used + step > risk) continue;
-            const int n = e[static_cast<size_t>(g)];
+            // Weighted by the square of the grade, so that layers move on up early.
+            const int n = e[static_cast<size_t>(g)] * (g + 1) * (g + 1);
             if (n > bestCount) {
                 best = g;
                 bestCount = n;
@@ -187,8 +192,42 @@ int drawTurn(int grade, SplitMix& rng) {
     return rng.below(2) ? turn : -turn;
 }
 
+// What a template holds at an angle of its layer's frame.
+char sectorAt(const ManualEntry& e, double angle) {
+    const char* s = kRingSectors[static_cast<size_t>(std::clamp(e.grade, 1, 6) - 1)][static_cast<size_t>(e.index % 8)];
+    const int n = static_cast<int>(std::strlen(s));
+    const double width = 360.0 / n;
+    const int i = static_cast<int>(std::lround((angle - 270.0) / width));
+    return s[((i % n) + n) % n];
+}
+
+// The ball drops through the middle of a gap of `upper` (a player aims there) and lands where
+// `lower` is below it: fair when nothing deadly lies within the reach of a late thumb of that
+// spot. The layers share the tower's turn, so the spot in the lower frame is the upper one plus
+// the difference of their yaws.
+bool fairDrop(const ManualEntry& upper, const ManualEntry& lower) {
+    const char* s = kRingSectors[static_cast<size_t>(std::clamp(upper.grade, 1, 6) - 1)][static_cast<size_t>(upper.index % 8)];
+    const int n = static_cast<int>(std::strlen(s));
+    const double width = 360.0 / n;
+    constexpr double kReach = 24.0;  // degrees either side
+    for (int i = 0; i < n; ++i) {
+        if (s[i] != '_' || s[(i + n - 1) % n] == '_') continue;  // the first sector of a gap
+        int len = 0;
+        while (len < n && s[(i + len) % n] == '_') ++len;
+        const double middle = 270.0 + width * (i + (len - 1) / 2.0);
+        const double below = middle + lower.angle - upper.angle;
+        for (double d = -kReach; d <= kReach; d += 3.0) {
+            if (sectorAt(lower, below + d) == 'F') return false;
+        }
+    }
+    return true;
+}
+
 // A composed tower: ordinary layers turned as the builder turns them, with chains spread
 // evenly among them (a shaft of four lined-up layers and a ring of the hard grades below it).
+// Every ordinary layer and every shaft is placed so that the drop onto it is fair; the ring a
+// chain ends in is smashed by the charged ball, so the layer after it is measured against the
+// shaft.
 std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng) {
     const bool depth = isDepth(level);
     const int chains = std::max(1, depth ? t.layers / 6 : t.layers / 9);
@@ -208,25 +247,48 @@ std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng)
     }
     std::vector<ManualEntry> out;
     int yaw = rng.below(360);
+    bool hasAbove = false;
+    ManualEntry above;  // where the ball drops from onto the next layer
+    // A layer of grade g turned on from the one above, drawn again until its drop is fair.
+    auto place = [&](int g) {
+        ManualEntry e{g, rng.below(8), wrapAngle(yaw + drawTurn(g, rng))};
+        for (int attempt = 0; hasAbove && attempt < 40 && !fairDrop(above, e); ++attempt) {
+            e = {g, rng.below(8), wrapAngle(yaw + drawTurn(g, rng))};
+        }
+        yaw = e.angle;
+        above = e;
+        hasAbove = true;
+        return e;
+    };
     size_t next = 0;
     for (int c = 0; c <= chains; ++c) {
         // The ordinary layers before chain c (or after the last one).
         const size_t until = c == chains ? grades.size() : grades.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chains + 1);
-        for (; next < until; ++next) {
-            const int g = grades[next];
-            out.push_back({g, rng.below(8), wrapAngle(yaw)});
-            yaw += drawTurn(g, rng);
-        }
+        for (; next < until; ++next) out.push_back(place(grades[next]));
         if (c == chains) break;
         const int shaft = level > 150 && rng.below(3) == 0 ? 2 : 1;
         const int hard = level < 100 ? 4 : level < 180 ? 4 + rng.below(2) : 5 + rng.below(2);
-        const int index = rng.below(8);
-        for (int i = 0; i < 4; ++i) out.push_back({shaft, index, wrapAngle(yaw)});
-        yaw += rng.below(360);
-        out.push_back({depth ? 6 : hard, rng.below(8), wrapAngle(yaw)});
-        yaw += drawTurn(3, rng);
+        const ManualEntry shaftLayer = place(shaft);
+        for (int i = 0; i < 4; ++i) out.push_back(shaftLayer);
+        out.push_back({depth ? 6 : hard, rng.below(8), wrapAngle(yaw + rng.below(360))});
     }
     return out;
+}
+
+// Composed towers the difficulty report found far harder for the casual player than their
+// neighbours (a spot where a late thumb lands on a deadly piece): drawn again with the given
+// round. Rerun the report after changing the curve and list the spikes it shows.
+constexpr std::array<std::pair<int, int>, 20> kRedrawn = {{
+    {69, 1}, {109, 1}, {135, 1}, {156, 1}, {167, 1}, {171, 1}, {178, 1}, {183, 1}, {185, 2},
+    {191, 1}, {213, 1}, {219, 1}, {229, 1}, {254, 1}, {262, 2}, {267, 1}, {268, 1}, {283, 1},
+    {290, 1}, {297, 1}
+}};
+
+int redrawOf(int level) {
+    for (const auto& [l, round] : kRedrawn) {
+        if (l == level) return round;
+    }
+    return 0;
 }
 
 GradeSetRow curveRow(int level, SplitMix& rng) {
@@ -331,7 +393,8 @@ std::vector<GradeSetRow> gradeSetRows() {
     rows.reserve(kGradeSetRows);
     for (int level = 1; level <= kGradeSetRows; ++level) {
         // A sequence of its own per row, so that retuning one row leaves the others as they are.
-        SplitMix rng(kSeed ^ (0xD1B54A32D192ED03ull * static_cast<uint64_t>(level)));
+        SplitMix rng(kSeed ^ (0xD1B54A32D192ED03ull * static_cast<uint64_t>(level)) ^
+                     (0x8CB92BA72F3D8DD7ull * static_cast<uint64_t>(redrawOf(level))));
         rows.push_back(curveRow(level, rng));
     }
     for (const SetPiece& p : setPieces()) {

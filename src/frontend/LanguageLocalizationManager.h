@@ -28,6 +28,8 @@ class LanguageLocalizationManager : public GlobalObject<LanguageLocalizationMana
     // As above, then every "YYY" replaced by `YYY`.
     std::string GetString(const std::string& key, const std::string& XXX, const std::string& YYY);
     int GetCurrentLanguage() const { return currentLanguage; }
+    // Whether the table has a row for `key` (reads the table on first use).
+    bool HasKey(const std::string& key) { return lookup(key) != nullptr; }
 
     // (Re)reads the table for the device's language and stores that language under
     // "currentLanguage". Lines it cannot use (a repeated key, too few cells) are logged and

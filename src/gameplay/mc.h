@@ -84,6 +84,8 @@ public:
     void Restart();
     Routine AddMoneyRestartRoutine();
     void Win();
+    // Stores what a win grants at once (called by Win; NextLevel only shows it).
+    void saveWin();
     Routine NextLevel();
     void Next();
     void NextStage();

@@ -1,6 +1,7 @@
 // The run flow of the ball controller: start, death, revive, restart, win and the finish panel.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/CSV.h"
 #include "data/Config.h"
@@ -214,6 +215,7 @@ void mc::Win() {
     OnPlaySkinEffect(7, false);
     isActive = false;
     if (Rigidbody* rb = body.get()) rb->isKinematic = true;
+    saveWin();
     if (Base::GameMode != 0) {
         startRoutine(NextLevel());
         return;
@@ -243,18 +245,28 @@ void mc::Win() {
     if (skin < 0) startRoutine(NextLevel());
 }
 
+// The win belongs to the player the moment the ball reaches the finish: the level counter, the
+// stamina reward and the stage record are stored here, before the finish panel's wait or the
+// skin box, so quitting or being killed during the finish sequence keeps them. The finish panel
+// only shows what was saved.
+void mc::saveWin() {
+    for (const char* key : kLevelCounters) Prefs::SetInt(key, 0);
+    Prefs::SetInt("GotPumpinCount", 0);
+    if (Base::GameMode != 0) {
+        Base::setHellData(Base::GameMode, 100);
+        return;
+    }
+    // Depth levels advance the counter too: a depth level that could only be replayed would
+    // hold the player on it for good.
+    if (Base::currentLevel < std::numeric_limits<int>::max()) Base::currentLevel += 1;
+    Prefs::SetInt("currentLevel", Base::currentLevel);
+    Base::AddUserSprite(Config::var(Config::FinishGiveSpirit), true);
+}
+
 Routine mc::NextLevel() {
     if (!NextProcess) co_return;
     NextProcess = false;
-    for (const char* key : kLevelCounters) Prefs::SetInt(key, 0);
-    Prefs::SetInt("GotPumpinCount", 0);
     co_await waitSeconds(0.2);
-    // Depth levels advance the counter too: a depth level that could only be replayed would
-    // hold the player on it for good.
-    if (Base::GameMode == 0) {
-        Base::currentLevel += 1;
-        Prefs::SetInt("currentLevel", Base::currentLevel);
-    }
     int secs = secondsSince(startTime) + static_cast<int>(_durTime);
     startTime = Clock::localNow();
     _durTime = 0;
@@ -265,7 +277,6 @@ Routine mc::NextLevel() {
     show(finishSkinBar, false);
     UI* ui = UI::Instance();
     if (Base::GameMode != 0) {
-        Base::setHellData(Base::GameMode, 100);
         setText(finishLevelText, "THIS STAGE PASSED");
         show(finishMenu, true);
     } else {
@@ -309,7 +320,6 @@ Routine mc::NextLevel() {
         }
         show(finishMenu, true);
         stat = WAITTING;
-        Base::AddUserSprite(give, true);
         if (ui) ui->updateDataCurrency();
     }
     show(finishSpirit, Base::GameMode == 0);

@@ -10,11 +10,44 @@ Engine::~Engine() {
     if (Scene::current() == &scene_) Scene::setCurrent(nullptr);
 }
 
+void Engine::readInput() { Input::beginFrame(input_->sample()); }
+
+void Engine::routePointer() { router_.update(scene_); }
+
+void Engine::stepPhysics() { physics_.step(scene_, Time::deltaTime); }
+
 void Engine::step(double realSeconds) {
     Time::advance(Time::kStep, realSeconds < 0 ? Time::kStep : realSeconds);
-    Input::beginFrame(input_->sample());
-    if (preUpdate_) preUpdate_();
-    scene_.tick();
+    {
+        PhaseTimer t(profile_, FramePhase::Input);
+        readInput();
+        routePointer();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Start);
+        scene_.runStart();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Physics);
+        stepPhysics();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Update);
+        scene_.runUpdate();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Routines);
+        scene_.runRoutines();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::LateUpdate);
+        scene_.runLateUpdate();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Destroy);
+        scene_.runDestroy();
+    }
+    profile_.countFrame();
 }
 
 }  // namespace rf

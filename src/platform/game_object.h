@@ -88,7 +88,6 @@ public:
 private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c, bool behaviour);
-    void propagateActive(bool becameActive);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

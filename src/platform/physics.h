@@ -173,9 +173,8 @@ struct Collision {
 
 class PhysicsWorldImpl;
 
-// Runs the simulation of one scene. attach() makes step() phase 3 of every frame with
-// Time::deltaTime; the world may be destroyed before or after the scene (a detached step does
-// nothing).
+// Runs the simulation of one scene. The engine owns one and steps it in its physics phase with
+// Time::deltaTime; tests may step a bare scene with their own.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -183,7 +182,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void attach(Scene& scene);
     // One step of `dt` seconds over `scene`: move, resolve, then call the handlers. A step of
     // zero or less (paused game) does nothing.
     void step(Scene& scene, float dt);

@@ -771,14 +771,6 @@ void PhysicsWorldImpl::step(Scene& scene, float dt) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_shared<PhysicsWorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::attach(Scene& scene) {
-    std::weak_ptr<PhysicsWorldImpl> weak = impl_;
-    Scene* s = &scene;
-    scene.setPhysicsStep([weak, s] {
-        if (auto impl = weak.lock()) impl->step(*s, Time::deltaTime);
-    });
-}
-
 void PhysicsWorld::step(Scene& scene, float dt) { impl_->step(scene, dt); }
 
 }  // namespace rf

@@ -1,10 +1,8 @@
 #include "platform/scene.h"
 
 #include <algorithm>
-#include <cxxabi.h>
-#include <map>
-#include <typeinfo>
 
+#include "platform/hook_guard.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -17,124 +15,6 @@ Scene*& currentScene() {
 }
 
 }  // namespace
-
-std::string shortTypeName(const std::type_info& type) {
-    const char* mangled = type.name();
-    int status = 0;
-    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string full = (status == 0 && d) ? d : mangled;
-    std::free(d);
-    size_t colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
-}
-
-namespace {
-
-// Runs one hook; an exception abandons that hook only, is reported, and play goes on.
-template <class F>
-void guarded(const Component* c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        reportError("[" + c->typeName() + "] " + hook + " failed: " + e.what());
-    }
-}
-
-std::map<std::string, Template>& templateMap() {
-    static std::map<std::string, Template> m;
-    return m;
-}
-
-}  // namespace
-
-// ---- Templates ----------------------------------------------------------------------------
-
-const std::string& Template::name() const {
-    static const std::string empty;
-    return def_ ? def_->name : empty;
-}
-
-void Templates::add(const Template& t) { templateMap()[t.name()] = t; }
-Template Templates::add(const std::string& name, Template::Recipe recipe) {
-    Template t(name, std::move(recipe));
-    add(t);
-    return t;
-}
-Template Templates::find(const std::string& name) {
-    auto it = templateMap().find(name);
-    return it == templateMap().end() ? Template() : it->second;
-}
-void Templates::remove(const std::string& name) { templateMap().erase(name); }
-void Templates::clear() { templateMap().clear(); }
-
-// ---- Component / Behaviour ----------------------------------------------------------------
-
-Transform& Component::transform() const { return gameObject_->transform(); }
-
-std::string Component::typeName() const { return shortTypeName(typeid(*this)); }
-
-void Behaviour::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    GameObject* go = gameObject();
-    if (!go || !awoken_) return;
-    if (go->activeInHierarchy()) {
-        if (enabled && !enabledNotified_) {
-            enabledNotified_ = true;
-            guarded(this, "onEnable", [&] { onEnable(); });
-        } else if (!enabled && enabledNotified_) {
-            enabledNotified_ = false;
-            guarded(this, "onDisable", [&] { onDisable(); });
-        }
-    }
-}
-
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && alive() && gameObject() && gameObject()->activeInHierarchy();
-}
-
-RoutineId Behaviour::startRoutine(Routine routine) {
-    return gameObject()->scene().startRoutine(this, std::move(routine));
-}
-void Behaviour::stopRoutine(RoutineId id) { gameObject()->scene().stopRoutine(id); }
-void Behaviour::stopAllRoutines() { gameObject()->scene().stopRoutinesOf(this); }
-
-// ---- GameObject ---------------------------------------------------------------------------
-
-GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
-
-GameObject::~GameObject() = default;
-
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject()->active_) return false;
-    }
-    return true;
-}
-
-bool GameObject::dontDestroyOnLoad() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (t->gameObject()->dontDestroyOnLoad_) return true;
-    }
-    return false;
-}
-
-void GameObject::setActive(bool active) {
-    if (active_ == active) return;
-    bool was = activeInHierarchy();
-    active_ = active;
-    bool now = activeInHierarchy();
-    if (was != now) scene_->deliverEnable(this, now);
-}
-
-void GameObject::attach(std::unique_ptr<Component> c, bool behaviour) {
-    Component* raw = c.get();
-    raw->gameObject_ = this;
-    components_.push_back(std::move(c));
-    scene_->registerComponent(raw, behaviour);
-}
-
-// ---- Scene --------------------------------------------------------------------------------
 
 Scene::Scene() = default;
 
@@ -267,15 +147,6 @@ void Scene::mergePendingBehaviours() {
     });
 }
 
-void Scene::tick() {
-    runStart();
-    if (physicsStep_) physicsStep_();
-    runUpdate(false);
-    runRoutines();
-    runUpdate(true);
-    runDestroy();
-}
-
 void Scene::runStart() {
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
@@ -302,7 +173,7 @@ void Scene::runStart() {
     pendingStart_ = std::move(later);
 }
 
-void Scene::runUpdate(bool late) {
+void Scene::runUpdates(bool late) {
     mergePendingBehaviours();
     // Index loop: the list is not changed structurally until the next merge.
     const size_t n = behaviours_.size();

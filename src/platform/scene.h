@@ -1,18 +1,9 @@
-// The one scene: owner of every object, the frame loop's phases, templates copies, deferred and
-// delayed destruction, routines and scene reloads.
-//
-// One frame (tick):
-//   1. input          the pointer state of this frame (Input::beginFrame, done by the caller)
-//   2. start          start() of behaviours created since the last frame
-//   3. physics        the physics step, contacts and triggers (set by the physics layer)
-//   4. update         update() of every active behaviour, by executionOrder then creation
-//   5. routines       routines whose wait is over resume
-//   6. late update    lateUpdate()
-//   7. destroy        deferred and due delayed destruction, then a pending scene reload
-//   8. render         done by the window loop after tick; skipped headless
+// The one scene: owner of every object, the behaviour phases of a frame, template copies,
+// deferred and delayed destruction, routines and scene reloads. Engine::step (engine.h) calls the
+// phases by name, with input, physics and render around them.
 //
 // Objects are created at once (a recipe can configure what it just made). Behaviours created
-// during a phase join the frame from the next phase on; destruction is applied in phase 7.
+// during a phase join the frame from the next phase on; destruction is applied in runDestroy().
 #pragma once
 
 #include <functional>
@@ -85,12 +76,19 @@ public:
     size_t objectCount() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-    // Phases 2 to 7 of one frame. Time must already have advanced (Engine does both).
-    void tick();
-    // onGUI() of every active behaviour; the window loop calls it before drawing.
+    // The behaviour phases of one frame, in this order (Engine::step). Time has advanced first.
+    // start() of behaviours created since the last frame, by executionOrder then creation.
+    void runStart();
+    // update() of every active, started behaviour, by executionOrder then creation.
+    void runUpdate() { runUpdates(false); }
+    // Routines whose wait is over resume; a wait never ends in the frame it began.
+    void runRoutines();
+    // lateUpdate(), in update order.
+    void runLateUpdate() { runUpdates(true); }
+    // Deferred and due delayed destruction, then a pending scene reload.
+    void runDestroy();
+    // onGUI() of every active behaviour; the frame loop calls it before drawing.
     void runGui();
-    // Set by the physics layer; runs as phase 3.
-    void setPhysicsStep(std::function<void()> step) { physicsStep_ = std::move(step); }
 
     // While a BuildScope is open, awake() of new components waits until the outermost scope
     // closes, so a recipe can set fields before the component wakes.
@@ -128,10 +126,7 @@ private:
     void registerComponent(Component* c, bool behaviour);
     void wake(Component* c);
     void deliverEnable(GameObject* root, bool active);
-    void runStart();
-    void runUpdate(bool late);
-    void runRoutines();
-    void runDestroy();
+    void runUpdates(bool late);
     void doReload();
     void mergePendingBehaviours();
     void tearDown(GameObject* o);          // hooks + mark, subtree included
@@ -148,7 +143,6 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<RoutineEntry> routines_;
     std::function<void(Scene&)> builder_;
-    std::function<void()> physicsStep_;
     uint64_t nextSequence_ = 1;
     uint64_t nextRoutineId_ = 1;
     int buildDepth_ = 0;

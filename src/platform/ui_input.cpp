@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/scene.h"
@@ -120,10 +119,6 @@ void UiPointerRouter::update(Scene& scene) {
         button_ = b;
         Input::consume();
     }
-}
-
-void UiPointerRouter::attach(Engine& engine) {
-    engine.setPreUpdate([this, &engine] { update(engine.scene()); });
 }
 
 }  // namespace rf

@@ -10,7 +10,6 @@
 
 namespace rf {
 
-class Engine;
 class Scene;
 
 // Where a canvas lands on a screen: its reference rectangle scaled by the scaler's factor and
@@ -44,15 +43,13 @@ Graphic* graphicAt(const Scene& scene, Vec2 screen, int screenWidth, int screenH
 // graphic's object or its ancestors. Null when that graphic has none or it is not interactable.
 Button* buttonAt(const Scene& scene, Vec2 screen, int screenWidth, int screenHeight);
 
-// Runs before the scene's update each frame. A press that lands on a button captures the whole
+// The engine runs it in its input phase, after the pointer sample. A press that lands on a button captures the whole
 // gesture: the game sees no press, hold or release until the pointer comes up, and a release
 // over the same button clicks it. A press anywhere else passes to the game untouched.
 class UiPointerRouter {
 public:
     // Routes this frame's pointer (Input, Screen) for `scene`.
     void update(Scene& scene);
-    // Installs update() as the engine's pre-update hook; the router must outlive the engine's use.
-    void attach(Engine& engine);
 
     bool capturing() const { return capturing_; }
     Button* capturedButton() const { return button_.get(); }

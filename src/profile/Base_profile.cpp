@@ -11,6 +11,8 @@
 #include "gameplay/mc.h"
 #include "level/ChangeThemes.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
+#include "profile/Skins.h"
 #include "platform/statics.h"
 #include "platform/time.h"
 
@@ -247,6 +249,11 @@ void Base::SetSkinData(int index, bool got) {
     if (index >= 0 && index < static_cast<int>(strSkin.size())) {
         strSkin[static_cast<size_t>(index)] = got ? '1' : '0';
         Prefs::SetString("strSkin", strSkin);
+    }
+    if (Scene* s = Scene::current()) {
+        if (GameObject* list = s->find("SkinSetting")) {
+            if (auto* setting = list->getComponent<SkinSetting>()) setting->UpdateCells(false);
+        }
     }
 }
 

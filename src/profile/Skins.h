@@ -9,6 +9,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/templates.h"
+#include "platform/ui.h"
 
 namespace rf {
 
@@ -39,19 +40,65 @@ public:
     void ActiveSkin();
 };
 
-// The skin list screen's selection (the list itself is drawn by the shop screens).
+// One cell of the skin list.
+class CSCell : public Behaviour {
+public:
+    int id = 0;
+    bool open = false;
+    bool active = false;  // owned
+    Handle<GameObject> icon;
+    Handle<Text> iname, desc, descbak;
+    Handle<GameObject> choose, selected, bgimg, pbar;
+    Handle<Image> process;
+    std::vector<Handle<GameObject>> notGetList;  // shown only for skins not owned
+    std::vector<Template> iconList;              // skin pictures, index = row - 1
+    int type = 0;  // 0 level, 1 dig, 2 days, 3 cash, 4 material
+    int now = 0;
+    int need = 0;
+};
+
+// The skin list screen (object "SkinSetting"). Cells are laid out in pages of `columns` x `rows`.
 class SkinSetting : public Behaviour {
 public:
+    Handle<GameObject> itemList;  // parent of the cells
+    Template itemCell;
+    bool isChange = false;
+    Handle<GameObject> copyLast;
+    int columns = 3, rows = 3;
+    Vec2 cellSize{320, 420};
+    Vec2 gap{16, 16};
+    int page = 0;
+    Handle<Text> pageText;  // "2/3"
+
     void SetSkin(int id);
     int GetSkin();
     void UpdateCells(bool notify);
+    void onClickCell(CSCell* thiscell);
+    void CheckSkin();
+    void mUpdate(bool Force);
+    void update() override { mUpdate(false); }
+    void turnPage(int delta);
+    int pageCount() const;
     int cellsBuilt = 0;  // how often the list was rebuilt
+    std::vector<CSCell*> cells() const;
 };
 
 class SkinChooseOnClick : public Behaviour {
 public:
+    Handle<GameObject> gobj;  // the clicked cell
     void OnClick(int i);
+    void OnClickSkin();
 };
+
+// Closes a skin panel: hides the grandparent of the control it sits on.
+class HideSkinUI : public Behaviour {
+public:
+    void OnClick();
+};
+
+// Lays out the active children of `list` as pages of a grid, top row first, and shows only the
+// cells of `page`. Returns the number of pages.
+int layoutPages(Transform& list, int columns, int rows, Vec2 cellSize, Vec2 gap, int page);
 
 // The one core of the four ways of showing a skin; `persistentHolder` marks a holder made here to
 // survive scene loads.

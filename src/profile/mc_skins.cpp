@@ -146,8 +146,6 @@ int SkinSetting::GetSkin() {
     return h ? h->NowIndex : 0;
 }
 
-void SkinSetting::UpdateCells(bool /*notify*/) { ++cellsBuilt; }
-
 void SkinChooseOnClick::OnClick(int i) {
     showSkinModel(i, true);
     Prefs::SetInt("currentSkin", i);

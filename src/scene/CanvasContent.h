@@ -1,6 +1,7 @@
 // The canvas: the main menu, the in-run HUD, the fail and finish panels, the message box, the
 // settings box, the hell-mode box, the advert box, the swipe hint, the reward pop-ups, and the
-// bindings of every button to the operations it calls.
+// bindings of every button to the operations it calls. Each panel has its own builder under
+// scene/canvas/; this runs them in drawing order.
 #pragma once
 
 #include "platform/scene.h"

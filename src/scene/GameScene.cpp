@@ -19,17 +19,6 @@
 
 namespace rf {
 
-namespace {
-
-// Owns the scene's physics world; the world's step is phase 3 of every frame.
-class PhysicsHost : public Component {
-public:
-    void awake() override { world.attach(gameObject()->scene()); }
-    PhysicsWorld world;
-};
-
-}  // namespace
-
 void initialiseGame() {
     setErrorReporter([](const std::string& e) { Debug::LogError(e); });
     registerFrameworkTemplates();
@@ -39,7 +28,6 @@ void buildGameScene(Scene& s) {
     // A bounce of 60 units/s rises about 10 units against this pull and the drag schedule
     // (8 to 11 wanted: two thirds of a 15-unit layer step), and lasts about 0.8 s.
     Physics::gravity = {0, -120, 0};
-    s.createObject("Physics")->addComponent<PhysicsHost>();
 
     GameObject* cameraObj = s.createObject("Main Camera");
     cameraObj->setTag("MainCamera");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/TableValidator.h"
+#include "tools/TableValidator.h"
 
 namespace rf::test {
 namespace {
@@ -236,7 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"VariableNotInteger", "variable.csv", setCell(12, "value", "1.5"), 12, "value"},
         Damage{"PumpkinRateWord", "pumpin.csv", setCell(3, "rate", "eight"), 3, "rate"},
         Damage{"PumpkinRowMissing", "pumpin.csv", dropLastRow, 0, ""},
-        Damage{"SkinTableMissing", "skin.csv", nullptr, 0, ""}),
+        Damage{"SkinTableMissing", "skin.csv", nullptr, 0, ""},
+        Damage{"GiftCounterPast19", "GiftShop.csv", setCell(3, "nid", "20"), 3, "nid"},
+        Damage{"GiftUnknownCategory", "GiftShop.csv", setCell(4, "type", "7"), 4, "type"},
+        Damage{"GiftSkinPastTable", "GiftShop.csv", setCell(17, "skin", "21"), 17, "skin"},
+        Damage{"GiftNegativePrice", "GiftShop.csv", setCell(1, "usecoin", "-50"), 1, "usecoin"},
+        Damage{"GiftPriceNotInteger", "GiftShop.csv", setCell(2, "usecrown", "6c"), 2, "usecrown"},
+        Damage{"GiftEmptyPack", "GiftShop.csv", setCell(1, "spirit", "0"), 1, ""},
+        Damage{"GiftVersionColumnMissing", "GiftShop.csv",
+               [](Rows& rows) { rows[0][col(rows, "version")] = "ver"; }, 0, "version"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -6,36 +6,14 @@
 #include <memory>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/GameSession.h"
 #include "framework/Debug.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
-#include "platform/clock.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/statics.h"
-#include "platform/ui_input.h"
-#include "scene/GameScene.h"
 
 namespace rf {
 namespace {
-
-// A fresh profile in memory and a fixed clock, as on a first launch.
-class FreshProfile {
-public:
-    FreshProfile() { reset(); }
-    ~FreshProfile() {
-        Statics::resetAll();
-        Resources::clearOverrides();
-        Clock::setCurrent(nullptr);
-    }
-    void reset() {
-        Statics::resetAll();
-        Resources::clearOverrides();
-        Prefs::setCurrent(Prefs::openInMemory());
-        Clock::setCurrent(std::make_shared<FixedClock>(DateTime::fromParts(2026, 6, 15, 9, 30, 0)));
-    }
-};
 
 std::vector<std::string> playLines(int levels, uint64_t seed) {
     FreshProfile profile;
@@ -64,6 +42,65 @@ TEST(Autoplay, BotClearsThirtyLevels) {
     EXPECT_EQ(first, second) << "the same seed plays the same levels";
 }
 
+// Two headless runs of one level on one profile play two levels: the first run ends only after
+// its win is saved.
+TEST(Autoplay, EachRunOfOneLevelStartsWhereTheLastEnded) {
+    for (int start : {0, 8}) {
+        FreshProfile profile;
+        Prefs::SetInt("currentLevel", start);
+        AutoplayOptions o;
+        o.levels = 1;
+        std::vector<int> played;
+        for (int run = 0; run < 2; ++run) {
+            o.seed = static_cast<uint64_t>(3 + run);
+            const std::vector<LevelReport> r = runAutoplay(o);
+            ASSERT_EQ(r.size(), 1u);
+            ASSERT_EQ(r[0].result, "win") << formatReport(r[0]);
+            played.push_back(r[0].level);
+        }
+        EXPECT_EQ(played, (std::vector<int>{start + 1, start + 2}));
+        EXPECT_EQ(Prefs::GetInt("currentLevel", -1), start + 2);
+    }
+}
+
+// Hell stage 15 is not in the box's list of buttons; the bot starts it as the list would, plays
+// one attempt per ticket through the box that reopens after every run, then closes the box and
+// goes back to the levels. Before level 20 the box stays shut.
+TEST(Autoplay, PlaysAHellStageOncePerTicket) {
+    FreshProfile profile;
+    Prefs::SetInt("currentLevel", 20);
+    Prefs::SetInt("currentTickets", 2);
+    AutoplayOptions o;
+    o.levels = 5;
+    o.hellStage = 15;
+    o.seed = 4;
+    const std::vector<LevelReport> r = runAutoplay(o);
+    ASSERT_EQ(r.size(), 2u);
+    for (const LevelReport& a : r) {
+        EXPECT_TRUE(a.hell);
+        EXPECT_EQ(a.level, 15);
+        EXPECT_GE(a.reached, 0);
+        EXPECT_LE(a.reached, 100);
+        EXPECT_EQ(a.reached == 100, a.result == "win") << formatReport(a);
+        EXPECT_NE(formatReport(a).find("hell 15  attempt"), std::string::npos) << formatReport(a);
+    }
+    EXPECT_EQ(Prefs::GetInt("currentTickets", -1), 0);
+    // With no ticket left the bot closes the box that opens after a hell run and plays on.
+    Prefs::SetInt("crazyStat", 1);
+    o.hellStage = 0;
+    o.levels = 1;
+    const std::vector<LevelReport> after = runAutoplay(o);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FALSE(after[0].hell);
+    EXPECT_EQ(after[0].level, 21);
+
+    profile.reset();
+    Prefs::SetInt("currentLevel", 5);
+    o.hellStage = 3;
+    EXPECT_TRUE(runAutoplay(o).empty());
+    EXPECT_FALSE(hellModeOpen());
+}
+
 bool hasError() {
     for (const std::string& line : Debug::logList()) {
         if (line.find("[Error]") != std::string::npos) return true;
@@ -77,15 +114,8 @@ TEST(SoakSlow, TwoHundredLevels) {
     constexpr int kLevels = 200;
     constexpr long kMaxFramesPerLevel = 60L * 90;
     FreshProfile profile;
-    Random::seed(11);
-    auto input = std::make_shared<ScriptedInput>();
-    Engine engine(input);
-    UiPointerRouter router;
-    router.attach(engine);
-    initialiseGame();
-    engine.scene().setBuilder(buildGameScene);
-    engine.scene().load();
-    Autoplay bot(input);
+    auto session = startGameSession({.seed = 11});
+    session->setPlayer(std::make_unique<Autoplay>());
 
     std::vector<size_t> countAtStart;  // live objects in the first frame of each run
     std::vector<std::string> errors;
@@ -95,8 +125,7 @@ TEST(SoakSlow, TwoHundredLevels) {
     int stuck = 0;
     const long limit = kMaxFramesPerLevel * kLevels;
     for (long f = 0; f < limit && static_cast<int>(countAtStart.size()) < kLevels; ++f) {
-        bot.think(engine.scene());
-        engine.step();
+        session->step();
         ++frames;
         if (hasError()) {
             for (const std::string& l : Debug::logList()) errors.push_back(l);
@@ -107,7 +136,7 @@ TEST(SoakSlow, TwoHundredLevels) {
         if (!inRun && mc::stat == mc::PLAYING) {
             inRun = true;
             frames = 0;
-            countAtStart.push_back(engine.scene().objectCount());
+            countAtStart.push_back(session->scene().objectCount());
         }
         if (inRun && (mc::stat == mc::EVENT || mc::stat == mc::DEAD)) {
             inRun = false;

@@ -2,6 +2,7 @@
 // stage, hell runs, and the tower input and camera around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/Config.h"
@@ -138,6 +139,43 @@ TEST_F(Flow, RestartCasesStraddleTheProtectLevel) {
     EXPECT_GE(protect, 1) << "level 1 must not be above ProtectLevel for the restart cases";
 }
 
+// Failures on a level are kept across its restarts, so the builder eases an early level that
+// keeps beating the player: after nine failures in a row on level 20, each beyond twice the
+// blessing count moves a layer of the hard end of the tower to the easy grade.
+TEST_F(Flow, NineFailuresInARowOnLevelTwentyEaseItsTower) {
+    launch(19, 30);
+    startRun();
+    const auto fresh = base().GradeCount;
+    int above2 = 0;
+    for (size_t g = 3; g <= 10; ++g) above2 += fresh[g];
+    for (int fail = 1; fail <= 9; ++fail) {
+        h.step();
+        freeze();
+        touch(currentPieceTagged("Fail"));
+        ASSERT_EQ(mc::stat, mc::DEAD);
+        ASSERT_EQ(h.prefs().getInt("FailCount", -1), fail);
+        ball().Restart();
+        h.runSeconds(0.5);
+        startRun();
+        ASSERT_EQ(h.prefs().getInt("FailCount", -1), fail) << "a new run of the same level keeps the count";
+    }
+    // Each pass moves one layer while any is left above grade 2.
+    const int passes = std::min(above2, 9 - 2 * Config::var(Config::FailBlessCount));
+    ASSERT_GT(passes, 0) << "level 20 needs layers above grade 2 to show the easing";
+    const auto& eased = base().GradeCount;
+    int easedAbove2 = 0;
+    for (size_t g = 3; g <= 10; ++g) easedAbove2 += eased[g];
+    EXPECT_EQ(eased[2], fresh[2] + passes);
+    EXPECT_EQ(easedAbove2, above2 - passes);
+    EXPECT_EQ(eased[1], fresh[1]);
+
+    // A win clears the count: the next level starts from a fresh tower.
+    h.step();
+    freeze();
+    ball().Win();
+    EXPECT_EQ(h.prefs().getInt("FailCount", -1), 0);
+}
+
 // ---- win and the next stage ----------------------------------------------------------------
 
 TEST_F(Flow, WinThenNextStageStartsTheNextLevelWithoutTheMenu) {
@@ -159,6 +197,60 @@ TEST_F(Flow, WinThenNextStageStartsTheNextLevelWithoutTheMenu) {
     GameObject* menu = h.scene().find("mainstart");
     EXPECT_TRUE(menu == nullptr || !menu->activeInHierarchy()) << "the menu is skipped";
     EXPECT_FALSE(ball().finishMenu->activeSelf());
+}
+
+// A win is stored the moment the ball reaches the finish, before the finish panel's wait or the
+// skin box; quitting at once keeps it, and the finish panel does not store it a second time.
+struct WinSaveCase {
+    int level;      // levels cleared before the run
+    bool skinBox;   // the win unlocks a skin, so the "GETSKIN" box holds the sequence
+    bool quitAtOnce;
+};
+
+class WinSave : public RunFixture, public ::testing::WithParamInterface<WinSaveCase> {};
+
+TEST_P(WinSave, TheWinIsStoredBeforeAnyWaitOrBoxAndOnlyOnce) {
+    const WinSaveCase c = GetParam();
+    startFrozenRun(c.level);
+    const int spirit = Base::currentSpirit;
+    const int max = Config::var(Config::SpiritMax);
+    const int expectedSpirit = std::max(spirit, std::min(spirit + Config::var(Config::FinishGiveSpirit), max));
+    const int last = layerCount() - 1;
+    ball().currentPlayformId = last;
+    touch(pieceOf(layer(last), "Finish"));
+    ASSERT_EQ(mc::stat, mc::EVENT);
+    UI* ui = UI::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->messagebox->activeSelf(), c.skinBox);
+    if (c.quitAtOnce) {
+        h.relaunch();
+    } else {
+        if (c.skinBox) ball().startRoutine(ball().NextLevel());  // as the box's answer does
+        ASSERT_TRUE(h.stepUntil([&] { return ball().finishMenu->activeSelf(); }, 120));
+        h.runSeconds(2.0);
+        EXPECT_EQ(textOf(ball().finishLevelText), "Level " + std::to_string(c.level + 1) + " passed");
+    }
+    EXPECT_EQ(h.prefs().getInt("currentLevel", -1), c.level + 1);
+    EXPECT_EQ(Base::currentLevel, c.level + 1);
+    EXPECT_EQ(h.prefs().getInt("currentSpirit", -1), expectedSpirit);
+    EXPECT_EQ(h.prefs().getInt("FailCount", -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinSave,
+                         ::testing::Values(WinSaveCase{0, false, true}, WinSaveCase{4, true, true},
+                                           WinSaveCase{0, false, false}, WinSaveCase{4, true, false}));
+
+TEST_F(Flow, AHellStageWinIsStoredAtOnce) {
+    launch(3);
+    startRun(2);
+    h.step();
+    freeze();
+    const int last = layerCount() - 1;
+    ball().currentPlayformId = last;
+    touch(pieceOf(layer(last), "Finish"));
+    ASSERT_EQ(mc::stat, mc::EVENT);
+    h.relaunch();
+    EXPECT_EQ(Base::getHellData(2), 100);
 }
 
 // ---- hell runs -----------------------------------------------------------------------------

@@ -61,7 +61,6 @@ protected:
     void SetUp() override {
         Statics::resetAll();
         Physics::gravity = {0.0f, -30.0f, 0.0f};
-        world.attach(scene);
     }
 
     Ball makeBall(float y, float bounciness = 0.0f) {
@@ -101,7 +100,7 @@ protected:
 
     Engine engine{std::make_shared<ScriptedInput>()};
     Scene& scene = engine.scene();
-    PhysicsWorld world;
+    PhysicsWorld& world = engine.physics();
 };
 
 // ---- Resting and bouncing --------------------------------------------------------------------
@@ -615,16 +614,6 @@ INSTANTIATE_TEST_SUITE_P(Reactions, HandlerChangesWorld,
                          ::testing::Values(Reaction::MakeKinematic, Reaction::DestroyOther,
                                            Reaction::DisableOther, Reaction::DestroyBall,
                                            Reaction::DeactivateBall));
-
-TEST_F(PhysicsTest, WorldDestroyedBeforeTheSceneLeavesAHarmlessStep) {
-    Ball ball = makeBall(5.0f);
-    {
-        PhysicsWorld other;
-        other.attach(scene);
-    }
-    run(10);  // the attached world is gone: nothing moves, nothing crashes
-    EXPECT_FLOAT_EQ(ball.y(), 5.0f);
-}
 
 }  // namespace
 }  // namespace rf

@@ -35,7 +35,6 @@ protected:
         Statics::resetAll();
         Screen::width = 540;
         Screen::height = 960;  // half of the 1080 x 1920 reference: 0.5 pixels per unit
-        router.attach(engine);
         canvasObject = scene.createObject("Canvas");
         canvasObject->addComponent<Canvas>();
         canvasObject->addComponent<CanvasScaler>();
@@ -72,7 +71,7 @@ protected:
     std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
     Engine engine{input};
     Scene& scene = engine.scene();
-    UiPointerRouter router;
+    UiPointerRouter& router = engine.router();
     GameObject* canvasObject = nullptr;
     Seen seen;
     // The screen point over the canvas centre.

@@ -40,7 +40,6 @@ TEST_P(RingDropTest, BallMeetsWhatIsUnderIt) {
     Physics::gravity = {0.0f, -60.0f, 0.0f};
     Scene scene;
     PhysicsWorld world;
-    world.attach(scene);
 
     GameObject* layer = makeRing(scene, {.sectors = c.sectors, .decorations = c.decorations});
     layer->transform().setRotation(angleAxis(c.yaw, {0, 1, 0}));

@@ -17,7 +17,7 @@ Harness::Harness(HarnessOptions options) : options_(options) {
 }
 
 Harness::~Harness() {
-    engine_.reset();
+    session_.reset();
     Statics::resetAll();
     Resources::clearOverrides();
     Clock::setCurrent(nullptr);
@@ -28,14 +28,12 @@ void Harness::start() {
     Random::seed(options_.seed);
     Screen::width = options_.screenWidth;
     Screen::height = options_.screenHeight;
-    input_ = std::make_shared<ScriptedInput>();
-    engine_ = std::make_unique<Engine>(input_);
+    session_ = std::make_unique<Session>();
 }
 
 void Harness::load(std::function<void(Scene&)> builder) {
     builder_ = std::move(builder);
-    scene().setBuilder(builder_);
-    scene().load();
+    session_->load(builder_);
 }
 
 void Harness::runSeconds(double seconds) {
@@ -44,23 +42,19 @@ void Harness::runSeconds(double seconds) {
 }
 
 bool Harness::stepUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        step();
-    }
-    return done();
+    return session_->runUntil(done, maxFrames);
 }
 
 void Harness::relaunch() {
-    engine_.reset();
+    session_.reset();
     Statics::resetAll();
     start();
     if (builder_) load(builder_);
 }
 
 void Harness::tap(Vec2 at) {
-    input_->press(at);
-    input_->release();
+    input().press(at);
+    input().release();
 }
 
 }  // namespace rf::test

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "platform/engine.h"
+#include "platform/session.h"
 #include "platform/prefs.h"
 
 namespace rf::test {
@@ -25,15 +25,16 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    Engine& engine() { return *engine_; }
-    Scene& scene() { return engine_->scene(); }
-    ScriptedInput& input() { return *input_; }
+    Session& session() { return *session_; }
+    Engine& engine() { return session_->engine(); }
+    Scene& scene() { return session_->scene(); }
+    ScriptedInput& input() { return session_->script(); }
     FixedClock& clock() { return *clock_; }
     Prefs& prefs() { return Prefs::current(); }
 
     // Builds a scene with `builder` (first load); reloads use the same builder.
     void load(std::function<void(Scene&)> builder);
-    void step(int frames = 1) { engine_->run(frames); }
+    void step(int frames = 1) { session_->run(frames); }
     void runSeconds(double seconds);
     // Steps until `done` holds or `maxFrames` pass; true when it held.
     bool stepUntil(const std::function<bool()>& done, int maxFrames);
@@ -49,9 +50,8 @@ private:
     void start();
 
     HarnessOptions options_;
-    std::shared_ptr<ScriptedInput> input_;
     std::shared_ptr<FixedClock> clock_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Session> session_;
     std::function<void(Scene&)> builder_;
 };
 

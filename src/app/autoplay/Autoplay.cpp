@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
@@ -15,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/time.h"
+#include "app/autoplay/GameSession.h"
 #include "scene/GameScene.h"
 
 namespace rf {
@@ -40,6 +40,8 @@ constexpr float kRingRadius = 4.0f;   // where the ball stands
 constexpr float kMargin = 2.0f;       // degrees kept clear beside the ball's footprint
 
 }  // namespace
+
+bool hellModeOpen() { return Base::currentLevel + 1 > 19; }
 
 PlayerModel PlayerModel::expert() { return PlayerModel{}; }
 
@@ -143,7 +145,10 @@ void Autoplay::tapButton(Scene& scene, const std::string& path) {
     ++taps_;
 }
 
-void Autoplay::think(Scene& scene) {
+void Autoplay::think(Session& session) {
+    input_ = &session.script();
+    Scene& scene = session.scene();
+    if (paused) return;
     if (cooldown_ > 0) {
         --cooldown_;
         return;
@@ -170,7 +175,7 @@ void Autoplay::think(Scene& scene) {
     }
     if (shown(ui->hellModeBox)) {
         // The box opens again after every hell run: play the chosen stage once more, or close it.
-        if (hellStage <= 0 || Base::currentTickets < 1) {
+        if (hellStage <= 0 || Base::currentTickets < 1 || !hellModeOpen()) {
             tapButton(scene, "Canvas/hellModeBox/card/close");
         } else if (scene.find("Canvas/hellModeBox/card/stage" + std::to_string(hellStage))) {
             tapButton(scene, "Canvas/hellModeBox/card/stage" + std::to_string(hellStage));
@@ -191,7 +196,7 @@ void Autoplay::think(Scene& scene) {
         return;
     }
     if (mc::stat == mc::WAITTING && shown(ui->mainScence) && shown(ui->MM)) {
-        if (hellStage > 0 && Base::currentTickets > 0) tapButton(scene, "Canvas/mainScence/MM/hell");
+        if (hellStage > 0 && Base::currentTickets > 0 && hellModeOpen()) tapButton(scene, "Canvas/mainScence/MM/hell");
         else tapButton(scene, "Canvas/mainScence/MM/play");
         return;
     }
@@ -430,12 +435,6 @@ void Autoplay::steerLikeAPerson(mc& ball, Base& base) {
     if (seen_.size() > delay) seen_.erase(seen_.begin());
     if (seen_.size() < delay) return;
     const Seen& s = seen_.front();
-    if (std::getenv("RF_TRACE2")) {
-        const Vec3 bp = ball.transform().position();
-        GameObject* l = base.platforms[static_cast<size_t>(ball.currentPlayformId)].get();
-        std::fprintf(stderr, "id %d dy %.1f vy %.1f nowact %d nowturn %.0f seenact %d want %.0f drag %d pause %d hold %d ang %.1f\n", ball.currentPlayformId,
-            bp.y - 0.8f - l->transform().position().y, ball.body->velocity.y, now.act, turn, s.act, s.rootTarget - base.currentAngle, dragging_, pause_, holdNow_, base.currentAngle);
-    }
     if (pause_ > 0) {
         --pause_;
         return;
@@ -522,64 +521,67 @@ std::string formatReport(const LevelReport& r) {
     return buf;
 }
 
+void LevelTracker::observe() {
+    ++frames_;
+    const mc::userstat s = mc::stat;
+    if (!inRun_ && s == mc::PLAYING) {
+        inRun_ = true;
+        frames_ = 0;
+        level_ = Base::GameMode == 0 ? Base::currentLevel + 1 : Base::GameMode;
+    }
+    if (inRun_ && (s == mc::EVENT || s == mc::DEAD || frames_ > maxFrames_)) {
+        inRun_ = false;
+        LevelReport r;
+        r.level = level_;
+        r.result = s == mc::EVENT ? "win" : "fail";
+        r.score = mc::score;
+        r.frames = frames_;
+        r.smashed = Base::forceCount;
+        r.hell = Base::GameMode != 0;
+        r.attempt = static_cast<int>(reports_.size()) + 1;
+        if (Base* base = Base::Instance(); base && mc::Instance()) {
+            const int n = static_cast<int>(base->platforms.size());
+            const int id = mc::Instance()->currentPlayformId;
+            r.reached = s == mc::EVENT ? 100 : n > 1 ? std::clamp(id * 100 / (n - 1), 0, 99) : 0;
+        }
+        reports_.push_back(r);
+        stuck_ = stuck_ || frames_ > maxFrames_;
+    }
+}
+
 std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
-    Random::seed(o.seed);
-    auto input = std::make_shared<ScriptedInput>();
-    Engine engine(input);
-    UiPointerRouter router;
-    router.attach(engine);
-    initialiseGame();
-    engine.scene().setBuilder(buildGameScene);
-    engine.scene().load();
-    Autoplay bot(input, o.player, o.seed);
-    bot.hellStage = o.hellStage;
-    std::vector<LevelReport> reports;
-    long frames = 0;
-    bool inRun = false;
-    int level = 0;
-    long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
-    for (long f = 0; f < limit && static_cast<int>(reports.size()) < o.levels; ++f) {
+    auto session = startGameSession({.seed = o.seed});
+    auto bot = std::make_unique<Autoplay>(o.player, o.seed);
+    bot->hellStage = o.hellStage;
+    session->setPlayer(std::move(bot));
+    LevelTracker tracker(o.maxFramesPerLevel);
+    const long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
+    for (long f = 0; f < limit && static_cast<int>(tracker.reports().size()) < o.levels; ++f) {
         // Out of tickets at the menu: no further hell attempt can start.
-        if (o.hellStage > 0 && !inRun && mc::stat == mc::WAITTING && Base::currentTickets < 1) break;
-        bot.think(engine.scene());
-        engine.step();
-        ++frames;
-        const mc::userstat s = mc::stat;
-        if (!inRun && s == mc::PLAYING) {
-            inRun = true;
-            frames = 0;
-            level = Base::GameMode == 0 ? Base::currentLevel + 1 : Base::GameMode;
+        // Out of tickets at the menu, or hell mode still closed: no hell attempt can start.
+        // (A stage being started has its ticket spent already and GameMode set.)
+        if (o.hellStage > 0 && !tracker.inRun() && mc::stat == mc::WAITTING && Base::GameMode == 0 &&
+            (Base::currentTickets < 1 || !hellModeOpen())) {
+            UI* ui = UI::Instance();
+            if (ui && ui->MM && ui->MM->activeInHierarchy()) break;
         }
-        if (inRun && (s == mc::EVENT || s == mc::DEAD || frames > o.maxFramesPerLevel)) {
-            inRun = false;
-            LevelReport r;
-            r.level = level;
-            r.result = s == mc::EVENT ? "win" : "fail";
-            r.score = mc::score;
-            r.frames = frames;
-            r.smashed = Base::forceCount;
-            r.hell = Base::GameMode != 0;
-            r.attempt = static_cast<int>(reports.size()) + 1;
-            if (Base* base = Base::Instance(); base && mc::Instance()) {
-                const int n = static_cast<int>(base->platforms.size());
-                const int id = mc::Instance()->currentPlayformId;
-                r.reached = s == mc::EVENT ? 100 : n > 1 ? std::clamp(id * 100 / (n - 1), 0, 99) : 0;
-            }
-            reports.push_back(r);
-            if (frames > o.maxFramesPerLevel) break;  // stuck: report and stop
-        }
+        session->step();
+        tracker.observe();
+        if (tracker.stuck()) break;  // report and stop
     }
-    // A win is only kept once the finish sequence has saved it: play on until the finish panel
-    // shows, so the next run on this profile starts at the following level.
-    if (!reports.empty() && reports.back().result == "win") {
-        for (int f = 0; f < 60 * 10; ++f) {
-            mc* ball = mc::Instance();
-            if (ball && ball->finishMenu && ball->finishMenu->activeInHierarchy()) break;
-            bot.think(engine.scene());  // answers a skin offer, which holds the sequence
-            engine.step();
-        }
+    // Play on until the finish panel of the last win shows: the whole finish sequence has run
+    // (a skin offer answered on the way), so nothing of the win is left to save.
+    const bool endedOnAWin = static_cast<int>(tracker.reports().size()) >= o.levels && !tracker.stuck() &&
+                             tracker.reports().back().result == "win";
+    if (endedOnAWin) {
+        session->runUntil(
+            [] {
+                mc* ball = mc::Instance();
+                return ball && ball->finishMenu && ball->finishMenu->activeInHierarchy();
+            },
+            60 * 10);
     }
-    return reports;
+    return tracker.reports();
 }
 
 }  // namespace rf

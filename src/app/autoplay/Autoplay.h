@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/session.h"
 #include "platform/ui_input.h"
 
 namespace rf {
@@ -46,21 +46,25 @@ struct PlayerModel {
     static bool byName(const std::string& name, PlayerModel& out);
 };
 
-class Autoplay {
-public:
-    explicit Autoplay(std::shared_ptr<ScriptedInput> input) : input_(std::move(input)) {}
-    // A player of the given kind; `seed` drives its noise, so the same seed plays the same way.
-    Autoplay(std::shared_ptr<ScriptedInput> input, PlayerModel model, uint64_t seed)
-        : input_(std::move(input)), model_(std::move(model)), rng_(seed ^ 0x9E3779B97F4A7C15ull) {}
+// The hell box opens once level 20 is reached (the menu says so otherwise).
+bool hellModeOpen();
 
-    // Decides this frame's pointer sample and queues it (call before Engine::step).
-    void think(Scene& scene);
+class Autoplay : public Player {
+public:
+    Autoplay() = default;
+    // A player of the given kind; `seed` drives its noise, so the same seed plays the same way.
+    Autoplay(PlayerModel model, uint64_t seed) : model_(std::move(model)), rng_(seed ^ 0x9E3779B97F4A7C15ull) {}
+
+    // Decides this frame's pointer sample and queues it in the session's script.
+    void think(Session& session) override;
 
     int taps() const { return taps_; }
     // Aims for deadly pieces instead of gaps (to show the fail panel in screenshots and tests).
     bool suicidal = false;
     // Leaves the finish panel and the fail panel alone (the caller taps on when it wants).
     bool holdPanels = false;
+    // Takes its hands off: no decision and no pointer change while set.
+    bool paused = false;
     // The hell stage to play from the hell box (0: close the box and play levels).
     int hellStage = 0;
     const PlayerModel& model() const { return model_; }
@@ -78,7 +82,7 @@ private:
     uint64_t nextRandom();
     float uniform(float lo, float hi);
 
-    std::shared_ptr<ScriptedInput> input_;
+    ScriptedInput* input_ = nullptr;  // the session's script, set by each think()
     bool dragging_ = false;
     float pointerX_ = 0.0f;
     int cooldown_ = 0;  // frames to wait after a tap before the next decision
@@ -129,6 +133,26 @@ struct AutoplayOptions {
     int maxFramesPerLevel = 60 * 120;
     PlayerModel player = PlayerModel::expert();
     int hellStage = 0;  // > 0: play this hell stage from the hell box instead of levels
+};
+
+// Watches a session and writes one report per level played: a run starts when the ball is in
+// play and ends when it finishes, dies or runs past maxFramesPerLevel (then `stuck` is set).
+class LevelTracker {
+public:
+    explicit LevelTracker(int maxFramesPerLevel) : maxFrames_(maxFramesPerLevel) {}
+    // Call after every step.
+    void observe();
+    const std::vector<LevelReport>& reports() const { return reports_; }
+    bool stuck() const { return stuck_; }
+    bool inRun() const { return inRun_; }
+
+private:
+    int maxFrames_;
+    std::vector<LevelReport> reports_;
+    bool inRun_ = false;
+    bool stuck_ = false;
+    long frames_ = 0;
+    int level_ = 0;
 };
 
 // Plays `levels` levels from the current profile in a headless engine whose scene is the game's

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,16 +18,9 @@
 
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
-#include "platform/clock.h"
-#include "platform/game_object.h"
-#include "platform/render.h"
-#include "platform/engine.h"
+#include "app/autoplay/GameSession.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/statics.h"
-#include "platform/ui_input.h"
-#include "scene/GameScene.h"
 
 namespace rf {
 
@@ -62,6 +54,7 @@ LevelStats measureLevel(const ReportOptions& o, const Job& job) {
     for (int t = 0; t < o.tries; ++t) {
         const TryResult r = playTry(job.level, m, trySeed(o.seed, m.name, job.level, t));
         ++st.tries;
+        st.type = r.type;
         frames += static_cast<double>(r.frames);
         if (r.won) {
             ++st.clears;
@@ -71,7 +64,6 @@ LevelStats measureLevel(const ReportOptions& o, const Job& job) {
             ++st.deathsByTenth[static_cast<size_t>(tenth)];
         }
     }
-    st.type = Base::gametype;
     st.meanFrames = st.tries > 0 ? frames / st.tries : 0;
     return st;
 }
@@ -107,45 +99,21 @@ void showProgress(const ReportOptions& o, size_t done, size_t total) {
 }  // namespace
 
 TryResult playTry(int level, const PlayerModel& model, uint64_t seed, int maxFrames) {
-    Statics::resetAll();
-    Prefs::setCurrent(Prefs::openInMemory());
-    Clock::setCurrent(std::make_shared<FixedClock>(DateTime::fromParts(2026, 6, 15, 9, 30, 0)));
+    FreshProfile profile;
     // A player who stands at this level with stamina to spare and has seen the swipe hint.
     Prefs::SetInt("currentLevel", std::max(0, level - 1));
     Prefs::SetInt("currentSpirit", 50);
     Prefs::SetInt("isFirstPlay", 0);
-    Random::seed(seed);
-    auto input = std::make_shared<ScriptedInput>();
-    Engine engine(input);
-    UiPointerRouter router;
-    router.attach(engine);
-    initialiseGame();
-    engine.scene().setBuilder(buildGameScene);
-    engine.scene().load();
-    Autoplay bot(input, model, seed);
+    auto session = startGameSession({.seed = seed});
+    session->setPlayer(std::make_unique<Autoplay>(model, seed));
     TryResult r;
     bool inRun = false;
     const long limit = 60L * 30 + maxFrames;  // the menu and the start animation come first
     for (long f = 0; f < limit; ++f) {
-        bot.think(engine.scene());
-        engine.step();
+        session->step();
         if (inRun) ++r.frames;
         const mc::userstat s = mc::stat;
         if (!inRun && s == mc::PLAYING) inRun = true;
-        static float lastAngle = 0; static int sinceLayer = 0; static int lastId = -1;
-        if (Base* b = Base::Instance(); b && mc::Instance()) {
-            if (mc::Instance()->currentPlayformId != lastId) { lastId = mc::Instance()->currentPlayformId; sinceLayer = 0; } else ++sinceLayer;
-            if (std::getenv("RF_TRACE") && s == mc::DEAD) {
-                GameObject* l = b->platforms[static_cast<size_t>(lastId)].get();
-                const Vec3 bp = mc::Instance()->transform().position();
-                const float yaw = yawOf(l->transform().rotation());
-                float ang = std::fmod(std::atan2(bp.z, bp.x) * kRad2Deg + yaw + 720.0f, 360.0f);
-                std::fprintf(stderr, "DEATH L%d layer %d/%zu %s since %d turnrate %.1f ball %.0f arcs:", level, lastId, b->platforms.size(), l->name().c_str(), sinceLayer, b->currentAngle - lastAngle, ang);
-                for (const Arc& a : layerArcs(*l, 4.0f)) std::fprintf(stderr, " %c[%.0f,%.0f]", a.kind==Arc::Deadly?'F':a.kind==Arc::Safe?'S':'X', a.from, a.to);
-                std::fprintf(stderr, "\n");
-            }
-            lastAngle = b->currentAngle;
-        }
         if (inRun && (s == mc::EVENT || s == mc::DEAD || r.frames >= maxFrames)) {
             r.won = s == mc::EVENT;
             break;
@@ -153,6 +121,7 @@ TryResult playTry(int level, const PlayerModel& model, uint64_t seed, int maxFra
     }
     if (Base* base = Base::Instance()) r.layers = static_cast<int>(base->platforms.size());
     if (mc* ball = mc::Instance()) r.reachedLayer = ball->currentPlayformId;
+    r.type = Base::gametype;
     return r;
 }
 

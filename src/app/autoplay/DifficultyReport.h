@@ -18,6 +18,7 @@ struct TryResult {
     long frames = 0;       // from the first frame of play to the win or the death
     int layers = 0;        // layers of the tower, the finish ring included
     int reachedLayer = 0;  // index of the layer the ball stood on at the end
+    int type = 0;          // the level type of its row
 };
 
 // A fresh profile at `level` (1-based, as shown), with stamina to play; one attempt by `model`.

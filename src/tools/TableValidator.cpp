@@ -1,4 +1,4 @@
-#include "data/TableValidator.h"
+#include "tools/TableValidator.h"
 
 #include <array>
 #include <fstream>
@@ -29,6 +29,8 @@ constexpr std::array<const char*, 26> kVariableNames = {
 constexpr int kSkinCount = 20;
 constexpr int kHellThemes = 16;
 constexpr int kPumpkinRows = 7;
+constexpr int kGiftCounters = 20;
+constexpr int kGiftCategories = 5;
 
 std::vector<std::string> split(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -310,6 +312,37 @@ void checkPumpkins(Table& t) {
     }
 }
 
+// The gift table: every column the shop reads, counters inside Base::shopDatas, skins that exist.
+void checkGifts(Table& t) {
+    const std::vector<std::string> items = {"noad", "coin", "crown", "spirit", "revive",
+                                            "infiniteSpirit", "infiniteRevive", "skin"};
+    const std::vector<std::string> prices = {"seead", "usecoin", "usecrown", "usespirit"};
+    std::vector<std::string> columns = {"nid", "type", "time", "limit", "daycount", "img", "version"};
+    columns.insert(columns.end(), items.begin(), items.end());
+    columns.insert(columns.end(), prices.begin(), prices.end());
+    if (!t.requireColumns(columns)) return;
+    if (t.csv.length == 0) t.report(0, "", "no packs: the shop lists nothing");
+    for (int r = 1; r <= t.csv.length; ++r) {
+        t.intInRange(r, "nid", 0, kGiftCounters - 1,
+                     "a pack's counter is one of the 20 shop counters; the game skips the row");
+        t.intInRange(r, "type", 1, kGiftCategories,
+                     "categories are 1 stamina, 2 coins and revives, 3 no adverts, 4 offers only, 5 skins");
+        t.intInRange(r, "skin", 0, kSkinCount, "the value is skin id + 1 (0 = none)");
+        bool any = false;
+        for (const std::string& col : items) {
+            const std::optional<int> v = t.intCell(r, col);
+            if (v && *v < 0) t.report(r, col, "a pack cannot take items away");
+            if (v && *v > 0) any = true;
+        }
+        if (!any) t.report(r, "", "the pack holds nothing");
+        for (const std::string& col : prices) {
+            const std::optional<int> v = t.intCell(r, col);
+            if (v && *v < 0) t.report(r, col, "a negative price would pay the player");
+        }
+        for (const char* col : {"time", "limit", "daycount", "img", "version"}) t.intCell(r, col);
+    }
+}
+
 }  // namespace
 
 std::vector<TableProblem> validateTables(const std::filesystem::path& dataDir) {
@@ -318,11 +351,12 @@ std::vector<TableProblem> validateTables(const std::filesystem::path& dataDir) {
         const char* file;
         void (*check)(Table&);
     };
-    constexpr std::array<Check, 5> checks = {{{"variable.csv", checkVariables},
+    constexpr std::array<Check, 6> checks = {{{"variable.csv", checkVariables},
                                               {"GradeSet.csv", checkGradeSet},
                                               {"GradeSetHell.csv", checkHell},
                                               {"skin.csv", checkSkins},
-                                              {"pumpin.csv", checkPumpkins}}};
+                                              {"pumpin.csv", checkPumpkins},
+                                              {"GiftShop.csv", checkGifts}}};
     for (const Check& c : checks) {
         Table table(problems, c.file);
         if (table.load(dataDir)) c.check(table);

@@ -1,0 +1,143 @@
+#include "frontend/ResourceShop.h"
+
+#include "framework/Debug.h"
+#include "framework/SceneHelpers.h"
+#include "frontend/LanguageLocalizationManager.h"
+#include "frontend/UI.h"
+#include "gameplay/Base.h"
+#include "gameplay/mc.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace rf {
+
+BuyConfigInstance BuyConfig::GetConfig(int type) const {
+    const std::vector<int>* counts = type == 0 ? &TCounts_0 : type == 1 ? &TCounts_1 : type == 2 ? &TCounts_2 : nullptr;
+    if (!counts) return {};
+    const std::vector<int>& prices = type == 0 ? TPrices_0 : type == 1 ? TPrices_1 : TPrices_2;
+    BuyConfigInstance c;
+    c.counts = *counts;
+    c.texts = TTexts;
+    if (type < static_cast<int>(TSprites.size())) c.sprite = TSprites[static_cast<size_t>(type)];
+    c.len = static_cast<int>(counts->size());
+    c.prices = prices;
+    c.currency = currencyOf(type);
+    return c;
+}
+
+Transform* TiliAddChild::cellList() const {
+    Transform* body = transform().child(1);
+    return body ? body->child(0) : nullptr;
+}
+
+void TiliAddChild::ShowType(int type) {
+    const BuyConfig* config = gameObject()->getComponent<BuyConfig>();
+    InitAddInfo(config ? config->GetConfig(type) : BuyConfigInstance{}, type);
+    if (Transform* t = transform().find("title")) {
+        if (Text* title = t->gameObject()->getComponent<Text>()) {
+            const char* key = type >= 0 && type < 3 ? Titiles[type] : "";
+            LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
+            title->text = loc ? loc->GetString(key) : key;
+        }
+    }
+    UI* ui = UI::Instance();
+    if (ui) ui->OpenSecondBox();
+    if (ui) show(ui->gameScence, false);
+    gameObject()->setActive(true);
+}
+
+void TiliAddChild::InitAddInfo(const BuyConfigInstance& config, int type) {
+    shownType = type;
+    Transform* list = cellList();
+    if (!list) return;
+    Scene& s = gameObject()->scene();
+    for (Transform* c : std::vector<Transform*>(list->children())) {
+        c->gameObject()->setActive(false);
+        s.destroy(c->gameObject());
+    }
+    // The shop always shows three cells; a short list in the scene data shows what it has rather
+    // than reading past its end.
+    if (config.len < 3 || config.texts.size() < 3) {
+        Debug::LogError("[TiliAddChild] resource type " + std::to_string(type) + " has fewer than three cells");
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i >= config.len || i >= static_cast<int>(config.texts.size())) break;
+        GameObject* cell = s.instantiate(ItemCell, list);
+        if (!cell) continue;
+        copyLast = cell;
+        if (auto* item = cell->getComponent<initBuyCellItem>()) {
+            item->shop = Handle<TiliAddChild>(this);
+            const int price = i < static_cast<int>(config.prices.size()) ? config.prices[static_cast<size_t>(i)] : 0;
+            item->setValue(static_cast<BuyType>(type), config.counts[static_cast<size_t>(i)],
+                           config.texts[static_cast<size_t>(i)], config.sprite, price, config.currency);
+        }
+    }
+    isChange = true;
+}
+
+void TiliAddChild::update() { isChange = false; }
+
+void TiliAddChild::Close() {
+    UI* ui = UI::Instance();
+    if ((mc::stat == mc::DEAD || mc::stat == mc::PLAYING) && ui) show(ui->gameScence, true);
+    gameObject()->setActive(false);
+    if (ui) ui->CloseSecondBox();
+}
+
+namespace {
+Text* childText(Transform& t, const char* name) {
+    Transform* c = t.find(name);
+    return c ? c->gameObject()->getComponent<Text>() : nullptr;
+}
+}  // namespace
+
+void initBuyCellItem::setValue(BuyType bT, int amount, const std::string& text, const SpriteRef& picture,
+                               int cellPrice, BuyCurrency cellCurrency) {
+    _Count = amount;
+    price = cellPrice;
+    currency = cellCurrency;
+    if (Text* t = childText(transform(), "text")) t->text = text;
+    if (Text* t = childText(transform(), "count")) t->text = "X" + std::to_string(amount);
+    if (Text* t = childText(transform(), "price")) t->text = std::to_string(cellPrice);
+    if (Transform* icon = transform().find("icon")) {
+        if (Image* img = icon->gameObject()->getComponent<Image>()) img->sprite = picture;
+    }
+    _bt = bT;
+    if (Transform* t = transform().find("text")) {
+        Button* b = t->gameObject()->getComponent<Button>();
+        if (!b && t->parent()) b = t->parent()->gameObject()->getComponent<Button>();
+        if (b) {
+            Handle<initBuyCellItem> self(this);
+            b->removeAllListeners();
+            b->addListener([self] {
+                if (initBuyCellItem* c = self.get()) c->buy();
+            });
+        }
+    }
+}
+
+void initBuyCellItem::buy() {
+    mc* ball = mc::Instance();
+    const int have = currency == BuyCurrency::Crown ? Base::currentCrown : Base::currentCoin;
+    if (have < price) {
+        refusedFlash = 0.6f;
+        return;
+    }
+    if (price > 0) mc::setPrefs(currency == BuyCurrency::Crown ? "crown" : "coin", have - price);
+    switch (_bt) {
+        case BuyType::Tili: Base::AddUserSprite(_Count, false); break;
+        case BuyType::Coin: mc::setPrefs("coin", Base::currentCoin + _Count); break;
+        case BuyType::Revive: Base::AddRiviveMoney(_Count); break;
+    }
+    if (UI* ui = UI::Instance()) ui->updateDataCurrency();
+    if (TiliAddChild* s = shop.get()) s->Close();
+    if (ball) play(ball->diamond);
+}
+
+void initBuyCellItem::update() {
+    if (refusedFlash <= 0) return;
+    refusedFlash -= Time::unscaledDeltaTime;
+    if (Text* t = childText(transform(), "price")) t->color = refusedFlash > 0 ? Color::hex(0xef476f) : Color::white();
+}
+
+}  // namespace rf

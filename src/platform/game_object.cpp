@@ -1,0 +1,40 @@
+#include "platform/game_object.h"
+
+#include "platform/scene.h"
+
+namespace rf {
+
+GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (!t->gameObject()->active_) return false;
+    }
+    return true;
+}
+
+bool GameObject::dontDestroyOnLoad() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (t->gameObject()->dontDestroyOnLoad_) return true;
+    }
+    return false;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    bool was = activeInHierarchy();
+    active_ = active;
+    bool now = activeInHierarchy();
+    if (was != now) scene_->deliverEnable(this, now);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c, bool behaviour) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    scene_->registerComponent(raw, behaviour);
+}
+
+}  // namespace rf

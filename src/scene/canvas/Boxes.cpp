@@ -1,0 +1,89 @@
+#include "data/CSV.h"
+#include "data/Config.h"
+#include "frontend/ShopShowControll.h"
+#include "frontend/UI.h"
+#include "scene/canvas/Panels.h"
+
+namespace rf::canvas {
+
+void buildHellBox(CanvasRefs& c) {
+    UI& u = c.ui;
+    Modal hell = modal(c, "hellModeBox", {940, 1500});
+    u.hellModeBox = hell.root;
+    Transform* card = hell.body();
+    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {800, 110}}, "HELL MODE",
+          {.size = 80, .color = kWarn, .bold = true});
+    Text* tickets = label(c, card, "hellTickets", {.anchor = {0.5f, 1}, .pos = {0, -210}, .size = {400, 80}}, "x3", style::value);
+    tickets->gameObject()->setTag("ticketTargerpos");
+    u.hellTickets = tickets;
+    const CSV* table = Config::Instance()->helldata();
+    for (int n = 1; n < table->getCount() && n <= 12; ++n) {
+        const float x = (n - 1) % 2 == 0 ? -220.0f : 220.0f;
+        const float y = -340.0f - 150.0f * static_cast<float>((n - 1) / 2);
+        button(c, card, "stage" + std::to_string(n), {.anchor = {0.5f, 1}, .pos = {x, y}, .size = {400, 120}}, table->getString(n, "name"),
+               {.fill = Color::hex(0x9d0208), .text = Color::white(), .size = 36}, c.startRun(n));
+    }
+    button(c, card, "ticketAd", {.anchor = {0.5f, 0}, .pos = {-200, 110}, .size = {380, 130}}, "+1 TICKET",
+           {.fill = kGood, .text = Color::white(), .size = 44}, c.onUi([](UI& x) { x.seeADGetTickets(); }));
+    button(c, card, "close", {.anchor = {0.5f, 0}, .pos = {200, 110}, .size = {380, 130}}, "CLOSE",
+           {.fill = kCalm, .text = Color::white(), .size = 44}, c.onUi([](UI& x) { x.closeHellModeBox(); }));
+    hell.root->setActive(false);
+}
+
+void buildSettingsBox(CanvasRefs& c) {
+    UI& u = c.ui;
+    Modal settings = modal(c, "settingBox", {800, 760});
+    u.settingBox = settings.root;
+    Transform* card = settings.body();
+    label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {700, 100}}, "SETTINGS", {.size = 72, .bold = true});
+    Button* sound = button(c, card, "sound", {.anchor = {0.5f, 1}, .pos = {0, -270}, .size = {560, 140}}, "SOUND",
+                           {.fill = kGood, .text = Color::white(), .size = 56}, c.onUi([](UI& x) { x.SoundsClicked(); }));
+    u.soundButton = sound->gameObject();
+    GameObject* soundOff = ui::panel(c.scene, &sound->transform(), "soundoff", {.size = {0, 0}, .stretch = true},
+                                     Color{0.2f, 0.2f, 0.2f, 0.75f}, 70);
+    label(c, &soundOff->transform(), "off", {.size = {0, 0}, .stretch = true}, "SOUND OFF", {.size = 52, .color = kSoft});
+    soundOff->setActive(false);
+    u.soundoff = soundOff;
+    Button* vib = button(c, card, "vibrate", {.anchor = {0.5f, 1}, .pos = {0, -440}, .size = {560, 140}}, "VIBRATION",
+                         {.fill = kGood, .text = Color::white(), .size = 56}, c.onUi([](UI& x) { x.VibrateClicked(); }));
+    GameObject* vibOff = ui::panel(c.scene, &vib->transform(), "vibrateoff", {.size = {0, 0}, .stretch = true},
+                                   Color{0.2f, 0.2f, 0.2f, 0.75f}, 70);
+    label(c, &vibOff->transform(), "off", {.size = {0, 0}, .stretch = true}, "VIBRATION OFF", {.size = 52, .color = kSoft});
+    vibOff->setActive(false);
+    u.vibrateoff = vibOff;
+    button(c, card, "close", {.anchor = {0.5f, 0}, .pos = {0, 110}, .size = {400, 130}}, "CLOSE", style::neutral,
+           c.onUi([](UI& x) { x.CloseNewSettingBox(); }));
+    settings.root->setActive(false);
+}
+
+void buildSecondBoxes(CanvasRefs& c) {
+    UI& u = c.ui;
+    GameObject* second = layer(c, c.root, "secondFuncBox");
+    u.secondFuncBox = second;
+    c.secondHost = &second->transform();
+    GameObject* shop = ui::panel(c.scene, c.secondHost, "ShopBox", {.size = {0, 0}, .stretch = true}, Color{0.05f, 0.05f, 0.1f, 0.95f});
+    u.ShopBox = shop;
+    auto* shopCtl = shop->addComponent<ShopShowControll>();
+    u.shopShowControll = shopCtl;
+    label(c, &shop->transform(), "shopTitle", {.anchor = {0.5f, 1}, .pos = {0, -200}, .size = {800, 120}}, "SHOP", {.size = 84, .bold = true});
+    GameObject* packs = ui::panel(c.scene, &shop->transform(), "packs", {.anchor = {0.5f, 0.5f}, .size = {900, 900}}, Color{1, 1, 1, 0.05f}, 40);
+    label(c, &packs->transform(), "note", {.size = {0, 0}, .stretch = true}, "Gift packs arrive soon", {.size = 52, .color = kSoft});
+    shopCtl->shopObj = packs;
+    button(c, &shop->transform(), "close", {.anchor = {0.5f, 0}, .pos = {0, 220}, .size = {420, 140}}, "CLOSE",
+           {.fill = kCalm, .text = Color::white(), .size = 52}, c.onUi([](UI& x) { x.CloseGiftBox(); }));
+    shop->setActive(false);
+}
+
+void buildAdvertBox(CanvasRefs& c) {
+    UI& u = c.ui;
+    Modal ad = modal(c, "ADBox", {700, 400}, {.radius = 50});
+    u.ADBox = ad.root;
+    ad.card->setName("revive2");
+    label(c, ad.body(), "ADLOAD", {.anchor = {0.5f, 0.5f}, .pos = {0, 80}, .size = {640, 80}}, "", {.size = 44});
+    Image* circle = ui::image(c.scene, ad.body(), "CIRCLE", {.anchor = {0.5f, 0.5f}, .pos = {0, -60}, .size = {140, 140}}, kAccent, 70);
+    circle->type = ImageType::Filled;
+    circle->fillMethod = FillMethod::Radial360;
+    ad.root->setActive(false);
+}
+
+}  // namespace rf::canvas
