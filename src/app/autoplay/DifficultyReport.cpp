@@ -267,7 +267,7 @@ std::string difficultySvg(const std::vector<LevelStats>& stats) {
         << "\" viewBox=\"0 0 " << kW << ' ' << kH << "\" font-family=\"sans-serif\" font-size=\"13\">\n";
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
     svg << "<text x=\"" << kLeft << "\" y=\"28\" font-size=\"18\" font-weight=\"bold\" fill=\"#222\">"
-        << "Clear rate per level and player model (first try, one life)</text>\n";
+        << "Clear rate per level and player model (first try, one life; bold: mean of 11 levels)</text>\n";
     // Depth and challenge levels behind the lines.
     for (auto [level, type] : types) {
         if (type == 2) {
@@ -299,9 +299,24 @@ std::string difficultySvg(const std::vector<LevelStats>& stats) {
     int legend = 0;
     for (const std::string& m : models) {
         const auto c = colours.count(m) ? colours.at(m) : std::string("#444");
-        svg << "<polyline fill=\"none\" stroke=\"" << c << "\" stroke-width=\"1.8\" points=\"";
+        // Each level faint, and the mean of the eleven levels around it bold: the trend a
+        // designer reads, with the single levels behind it.
+        std::vector<const LevelStats*> mine;
         for (const LevelStats& s : stats) {
-            if (s.model == m) svg << x(s.level) << ',' << y(s.clearRate()) << ' ';
+            if (s.model == m) mine.push_back(&s);
+        }
+        svg << "<polyline fill=\"none\" stroke=\"" << c << "\" stroke-width=\"1\" opacity=\"0.35\" points=\"";
+        for (const LevelStats* s : mine) svg << x(s->level) << ',' << y(s->clearRate()) << ' ';
+        svg << "\"/>\n<polyline fill=\"none\" stroke=\"" << c << "\" stroke-width=\"2.6\" points=\"";
+        for (size_t i = 0; i < mine.size(); ++i) {
+            double sum = 0;
+            int n = 0;
+            for (size_t j = i >= 5 ? i - 5 : 0; j < mine.size() && j <= i + 5; ++j) {
+                if (mine[j]->type == 2) continue;  // depth levels are won by everyone
+                sum += mine[j]->clearRate();
+                ++n;
+            }
+            if (n > 0) svg << x(mine[i]->level) << ',' << y(sum / n) << ' ';
         }
         svg << "\"/>\n";
         const int ly = kTop + 20 + 24 * legend++;
