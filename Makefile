@@ -1,5 +1,5 @@
 # The two commands of the README. Each installs what it needs on a fresh Debian machine first.
-.PHONY: play test deps bench clean
+.PHONY: play test deps bench clean golden
 
 JOBS ?= $(shell nproc)
 
@@ -20,6 +20,14 @@ bench: deps
 	cmake --preset release -DRINGFALL_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@build/release/bench/perf_summary
+
+# Records the golden replays again (tests/golden/replays/) after a change that alters play on
+# purpose; commit the new files with that change.
+golden: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target record_golden
+	./build/dev/tools/record_golden tests/golden/replays
 
 clean:
 	rm -rf build

@@ -1,4 +1,4 @@
-// The cost of building a tower, short (level 1) and long (level 300), and of the cut the builder
+// The cost of building a tower, short (level 1) and the tallest of the table, and of the cut the builder
 // makes on the column segment.
 #include <benchmark/benchmark.h>
 
@@ -10,24 +10,26 @@
 
 namespace {
 
-void BM_CreateLevel(benchmark::State& state) {
-    rf::bench::Game game(static_cast<int>(state.range(0)) - 1);
+// The first level, or the tallest tower of the table.
+void BM_CreateLevel(benchmark::State& state, bool longest) {
+    const int level = longest ? rf::bench::longestTowerLevel() : 0;
+    rf::bench::Game game(level);
     rf::Base* base = rf::Base::Instance();
     for (auto _ : state) {
-        base->deletePlatforms();
-        base->CreateLevel();
         state.PauseTiming();
-        // A run builds once per scene load; here the column of the last build goes too, and a
-        // frame lets the scene drop what was destroyed.
-        if (rf::GameObject* branch = base->mainBranch.get()) {
-            for (rf::Transform* t : branch->transform().children()) game.session->scene().destroy(t->gameObject());
-        }
-        game.session->step();
+        // A run builds once per scene load: each build starts from a cleared tower at the
+        // height a scene load leaves, as the game's does.
+        game.clearTower();
+        rf::Base::currentLevel = level;
+        rf::Base::currentSpirit = 5;
         state.ResumeTiming();
+        base->CreateLevel();
     }
+    state.counters["level"] = level + 1;
     state.counters["layers"] = static_cast<double>(base->platforms.size());
 }
-BENCHMARK(BM_CreateLevel)->Arg(1)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreateLevel, first, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreateLevel, longest, true)->Unit(benchmark::kMicrosecond);
 
 // The column segment of the shipped tower cut through a band near its half height.
 void BM_CutClippedColumnSegment(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "ads/AdmobScript.h"
 
+#include "ads/Adverts.h"
+
 #include "framework/Debug.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -12,14 +14,14 @@ void AdmobScript::start() {
 }
 
 void AdmobScript::showInterstitialAd() {
-    Services::ads().showInterstitial(nullptr);
+    Adverts::interstitial();
 }
 
 void AdmobScript::showreward() {
     if (Prefs::GetInt("NoAds", 0) == 1) return;
     AdProvider& ads = Services::ads();
     if (!ads.isRewardedVideoAvailable()) {
-        ads.showInterstitial(nullptr);
+        Adverts::interstitial();
         return;
     }
     // The advert may close after this component is gone (a scene reload); the handle reads empty.

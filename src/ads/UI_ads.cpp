@@ -1,6 +1,8 @@
 // The advert flows of the UI controller: a request for a reward type, and the grant applied
 // when the advert box closes.
+#include "ads/Adverts.h"
 #include "data/Config.h"
+#include "frontend/LanguageLocalizationManager.h"
 #include "framework/Debug.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
@@ -15,7 +17,21 @@ void UI::OpenNOADBox(int type, int param) {
     ADPARAM = param;
     ADRESULT = 0;
     AdProvider& ads = Services::ads();
+    const bool noAds = Adverts::noAds();
+    Debug::Log("[UI] advert requested, type " + std::to_string(type) + (noAds ? " (NOADS)" : ""));
     if (type >= 1 && type <= 5) {
+        // Adverts are never offered back to back: while none is ready the player is told so,
+        // and nothing is granted.
+        if (!ads.isRewardedVideoAvailable()) {
+            ADTYPE = 0;
+            CloseADBox();
+            LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
+            MessageBox(loc ? loc->GetString("AD_NOT_READY") : "Ad not ready. Please try again later.", "AD NOT READY",
+                       nullptr);
+            return;
+        }
+        if (Text* t = _textLoadingAds.get()) t->text = "Loading Ads, please wait ...";
+        if (Image* i = _imageLoadingAds.get()) i->fillAmount = 1.0f;
         // Rewards need an advert that reports whether it was watched to the end; its completion
         // records the reward before the box closes, and an advert cut short grants nothing.
         Handle<UI> self(this);
@@ -25,13 +41,13 @@ void UI::OpenNOADBox(int type, int param) {
             if (watched) ui->ADRESULT = type;
             ui->CloseNOADBox();
         });
-    } else {
-        ads.showInterstitial(nullptr);
+        return;
     }
-    Debug::Log("[UI] advert requested, type " + std::to_string(type) + (Base::isNoAds ? " (NOADS)" : ""));
     if (Text* t = _textLoadingAds.get()) t->text = "Loading Ads, please wait ...";
     if (Image* i = _imageLoadingAds.get()) i->fillAmount = 1.0f;
-    if (type == 0 && Base::isNoAds) {
+    // A player who bought "no ads" sees no interstitial at all, not one that is then hidden.
+    Adverts::interstitial();
+    if (noAds) {
         ADRESULT = 0;
         CloseADBox();
     }
@@ -71,8 +87,12 @@ void UI::CloseNOADBox() {
             Revive();
         }
     } else if (r == 3) {
+        // The advert was the price of this revive.
         CloseGiftBox();
-        Revive();
+        playClick();
+        mc* m = _mc.get();
+        if (!m) m = mc::Instance();
+        if (m) m->Revive(false);
     }
 }
 

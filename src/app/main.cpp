@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/DifficultyReport.h"
 #include "app/autoplay/GameSession.h"
+#include "app/autoplay/Replay.h"
+#include "app/autoplay/command_line.h"
 #include "app/autoplay/level_dump.h"
+#include "app/replay_command.h"
 #include "app/window_app.h"
 #include "data/CSV.h"
 #include "data/Config.h"
@@ -49,6 +53,10 @@ struct Options {
     bool rangeGiven = false;
     int jobs = 0;
     std::string reportDir = "docs/difficulty";
+    std::string record;  // --record FILE
+    std::string replay;  // --replay FILE
+    double seconds = -1.0;
+    bool timings = false;
 };
 
 void usage() {
@@ -56,6 +64,8 @@ void usage() {
         "usage: ringfall [options]\n"
         "  (no options)         play in a window\n"
         "  --fullscreen         play full screen\n"
+        "  --seconds N          close the window after N seconds\n"
+        "  --timings            print how long each start-up phase took\n"
         "  --headless           run without a window: load, run frames and report\n"
         "  --frames N           frames of a headless run (default 300)\n"
         "  --autoplay           let the bot play (headless: one line per level)\n"
@@ -73,27 +83,18 @@ void usage() {
         "  --dump-level N       print the tower of level N (0 is the first level) and exit\n"
         "  --dump-hell N        print the tower of hell stage N and exit\n"
         "  --screenshot DIR     write menu, run, fail and finish pictures to DIR and exit\n"
+        "  --record FILE        record the run (window or headless) into FILE\n"
+        "  --replay FILE        play FILE back: in a window to watch, with --headless to check\n"
         "  --help               this text");
 }
 
-int intArg(const char* what, const char* v) {
-    char* end = nullptr;
-    long n = std::strtol(v, &end, 10);
-    if (!end || *end || n < 0 || n > 1000000) {
-        std::fprintf(stderr, "ringfall: %s needs a whole number, not '%s'\n", what, v);
-        std::exit(2);
-    }
-    return static_cast<int>(n);
-}
+int intArg(const char* what, const char* v) { return rf::cli::intValue(what, v, 0, 1000000); }
 
-bool parse(int argc, char** argv, Options& o) {
+bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "ringfall: %s needs a value\n", what);
-                std::exit(2);
-            }
+            if (i + 1 >= argc) throw rf::cli::UsageError(std::string(what) + " needs a value");
             return argv[++i];
         };
         if (a == "--headless") o.headless = true;
@@ -107,8 +108,7 @@ bool parse(int argc, char** argv, Options& o) {
                 o.levelFrom = intArg("--levels", v.substr(0, dash).c_str());
                 o.levelTo = intArg("--levels", v.substr(dash + 1).c_str());
                 if (o.levelFrom < 1 || o.levelTo < o.levelFrom) {
-                    std::fprintf(stderr, "ringfall: --levels needs a range A-B with 1 <= A <= B, not '%s'\n", v.c_str());
-                    std::exit(2);
+                    throw rf::cli::UsageError("--levels needs a range A-B with 1 <= A <= B, not '" + v + "'");
                 }
                 o.rangeGiven = true;
                 o.levels = o.levelTo - o.levelFrom + 1;
@@ -118,31 +118,30 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--player") {
             const std::string v = next("--player");
             if (!rf::PlayerModel::byName(v, o.player)) {
-                std::fprintf(stderr, "ringfall: --player is one of expert, casual, novice, random, not '%s'\n", v.c_str());
-                std::exit(2);
+                throw rf::cli::UsageError("--player is one of expert, casual, novice, random, not '" + v + "'");
             }
             o.reportPlayers.push_back(o.player);
         } else if (a == "--hell") {
-            o.hell = intArg("--hell", next("--hell"));
-            if (o.hell < 1) {
-                std::fprintf(stderr, "ringfall: --hell needs a stage number from 1\n");
-                std::exit(2);
-            }
+            o.hell = rf::cli::intValue("--hell", next("--hell"), 1, 1000);
         } else if (a == "--difficulty-report") o.difficultyReport = true;
-        else if (a == "--tries") o.tries = std::max(1, intArg("--tries", next("--tries")));
-        else if (a == "--jobs") o.jobs = intArg("--jobs", next("--jobs"));
-        else if (a == "--out") o.reportDir = next("--out");
+        else if (a == "--tries") o.tries = rf::cli::intValue("--tries", next("--tries"), 1, 100000);
+        else if (a == "--jobs") o.jobs = rf::cli::intValue("--jobs", next("--jobs"), 1, 256);
+        else if (a == "--out") o.reportDir = rf::cli::pathValue("--out", next("--out"));
+        else if (a == "--seconds") o.seconds = intArg("--seconds", next("--seconds"));
+        else if (a == "--timings") o.timings = true;
         else if (a == "--frames") {
             o.frames = intArg("--frames", next("--frames"));
             o.framesGiven = true;
         } else if (a == "--seed") {
-            o.seed = std::strtoull(next("--seed"), nullptr, 10);
+            o.seed = rf::cli::seedValue("--seed", next("--seed"));
             o.seedGiven = true;
-        } else if (a == "--profile") o.profile = next("--profile");
+        } else if (a == "--profile") o.profile = rf::cli::pathValue("--profile", next("--profile"));
         else if (a == "--assets") o.assets = next("--assets");
         else if (a == "--dump-level") o.dumpLevel = intArg("--dump-level", next("--dump-level"));
         else if (a == "--dump-hell") o.dumpHell = intArg("--dump-hell", next("--dump-hell"));
         else if (a == "--screenshot") o.screenshotDir = next("--screenshot");
+        else if (a == "--record") o.record = next("--record");
+        else if (a == "--replay") o.replay = next("--replay");
         else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -153,6 +152,15 @@ bool parse(int argc, char** argv, Options& o) {
         }
     }
     return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    try {
+        return parseOptions(argc, argv, o);
+    } catch (const rf::cli::UsageError& e) {
+        std::fprintf(stderr, "ringfall: %s\n", e.what());
+        return false;
+    }
 }
 
 void reportLoad() {
@@ -179,9 +187,11 @@ void reportLoad() {
                 Base::loginDays);
 }
 
-int headlessFrames(const Options& o) {
+using BeforeLoad = std::function<void(rf::Session&)>;
+
+int headlessFrames(const Options& o, const BeforeLoad& beforeLoad) {
     auto t0 = std::chrono::steady_clock::now();
-    auto session = rf::startGameSession({.seed = o.seed});
+    auto session = rf::startGameSession({.seed = o.seed, .beforeLoad = beforeLoad});
     session->run(o.frames);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     reportLoad();
@@ -190,12 +200,13 @@ int headlessFrames(const Options& o) {
     return 0;
 }
 
-int headlessAutoplay(const Options& o) {
+int headlessAutoplay(const Options& o, const BeforeLoad& beforeLoad) {
     rf::AutoplayOptions a;
     a.levels = o.levels;
     a.seed = o.seed;
     a.player = o.player;
     a.hellStage = o.hell;
+    a.beforeLoad = beforeLoad;
     rf::PlatformLog::setQuiet(true);
     auto reports = rf::runAutoplay(a);
     rf::PlatformLog::setQuiet(false);
@@ -234,18 +245,23 @@ int difficultyReport(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options o;
-    if (!parse(argc, argv, o)) return 2;
+    if (!parse(argc, argv, o)) return rf::cli::kUsageExit;
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
+    // A replay brings its own profile, seed and clock; the player's profile is never opened.
+    if (!o.replay.empty()) return rf::replayCommand(o.replay, o.headless || !rf::displayAvailable(), o.fullscreen);
     if (o.difficultyReport) return difficultyReport(o);  // every try has a fresh profile of its own
     if (o.hell > 0) o.headless = o.autoplay = true;
     const bool scratchProfile = o.dumpLevel >= 0 || o.dumpHell >= 0 || !o.screenshotDir.empty();
     std::filesystem::path profile = o.profile.empty()
                                         ? rf::Resources::persistentDataPath() / "profile.sqlite"
                                         : std::filesystem::path(o.profile);
-    // Dumps and screenshots never touch the player's own profile.
-    rf::Prefs::setCurrent(scratchProfile && o.profile.empty() ? rf::Prefs::openInMemory()
-                                                              : rf::Prefs::openFile(profile));
+    // Dumps and screenshots never write a profile: they read the one named by --profile, if
+    // any, into memory and leave the file as it was.
+    rf::Prefs::setCurrent(!scratchProfile        ? rf::Prefs::openFile(profile)
+                          : o.profile.empty() ? rf::Prefs::openInMemory()
+                                              : rf::Prefs::openSnapshot(profile));
     if (!o.seedGiven) {
         // Dumps are reproducible by default; play draws a new game each time.
         o.seed = scratchProfile ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -257,16 +273,34 @@ int main(int argc, char** argv) {
     if (o.dumpHell >= 0) return rf::dumpLevel(o.dumpHell, true);
     if (!o.screenshotDir.empty()) return rf::writeScreenshots(o.screenshotDir, o.seedGiven ? o.seed : 7);
 
+    // Every run keeps a replay until it ends cleanly (--record FILE keeps it in any case).
+    std::string madeBy = "made by: ringfall";
+    for (int i = 1; i < argc; ++i) madeBy += std::string(" ") + argv[i];
+    const std::filesystem::path replays = profile.parent_path() / "replays";
+    const std::string crash = rf::RunRecording::keepCrashLeftover(replays);
+    if (!crash.empty()) std::fprintf(stderr, "ringfall: %s\n", crash.c_str());
+    std::vector<std::string> notes{madeBy};
+    if (!o.headless && rf::displayAvailable()) notes.push_back(rf::kHouseAdvertsNote);
+    rf::RunRecording recording(o.record, replays, o.seed, notes);
+    const BeforeLoad record = [&recording](rf::Session& s) { recording.attach(s); };
+    auto finish = [&recording](int rc) {
+        const std::string kept = recording.end();
+        if (!kept.empty()) std::fprintf(stderr, "ringfall: %s\n", kept.c_str());
+        return rc;
+    };
+
     if (!o.headless) {
         if (!rf::displayAvailable()) {
             std::puts("ringfall: no display found; playing three levels headless with the autoplay bot instead");
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return rf::runWindowGame(o.fullscreen, o.autoplay, o.seed);
+            return finish(rf::runWindowGame({.fullscreen = o.fullscreen, .autoplay = o.autoplay, .seed = o.seed,
+                                             .seconds = o.seconds, .timings = o.timings, .since = started,
+                                             .beforeLoad = record}));
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());
-    if (o.autoplay) return headlessAutoplay(o);
-    return headlessFrames(o);
+    if (o.autoplay) return finish(headlessAutoplay(o, record));
+    return finish(headlessFrames(o, record));
 }

@@ -1,20 +1,28 @@
 #include "app/window_app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
+#include "app/autoplay/Replay.h"
 #include "gameplay/mc.h"
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
+#include "platform/house_adverts.h"
 #include "platform/log.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
+#include "platform/services.h"
 
 namespace rf {
 
@@ -27,7 +35,59 @@ bool displayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed) {
+int runWindowGame(const WindowRun& run) {
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point t0 = run.since == Steady::time_point{} ? Steady::now() : run.since;
+    std::vector<std::pair<const char*, Steady::time_point>> phases;
+    auto mark = [&](const char* phase) { phases.emplace_back(phase, Steady::now()); };
+    if (run.since != Steady::time_point{}) mark("profile and tables");
+
+    WindowConfig config;
+    config.fullscreen = run.fullscreen;
+    auto window = Window::open(config);
+    if (!window) return 1;
+    mark("window");
+    GlRenderer renderer;
+    if (!renderer.ok()) return 1;
+    mark("renderer");
+    // Adverts in a window behave like an advert network's: they take their time, and only one
+    // watched to the end earns its reward.
+    Services::setAds(std::make_shared<HouseAdverts>());
+    auto session = startGameSession({.seed = run.seed, .input = window->input(), .beforeLoad = run.beforeLoad});
+    // Watching the bot: it plays through the same pointer a thumb would use.
+    if (run.autoplay) session->setPlayer(std::make_unique<Autoplay>());
+    mark("scene");
+    // The sound device opens once the first frame is up, on a worker thread: a slow or missing
+    // device never holds up the picture.
+    AudioMixer mixer;
+    SdlFrameHost host(*window, renderer, &mixer);
+    FrameLoop loop(*session, host);
+    if (!loop.frame()) return 0;
+    mark("first frame");
+    mixer.openInBackground();
+    if (run.timings) {
+        std::string line = "start:";
+        Steady::time_point from = t0;
+        for (const auto& [phase, at] : phases) {
+            char part[64];
+            std::snprintf(part, sizeof part, " %s %.1f ms,", phase,
+                          std::chrono::duration<double, std::milli>(at - from).count());
+            line += part;
+            from = at;
+        }
+        char total[64];
+        std::snprintf(total, sizeof total, " in all %.1f ms",
+                      std::chrono::duration<double, std::milli>(from - t0).count());
+        std::puts((line + total).c_str());
+        std::fflush(stdout);
+    }
+    while (run.seconds < 0 || std::chrono::duration<double>(Steady::now() - t0).count() < run.seconds) {
+        if (!loop.frame()) break;
+    }
+    return 0;
+}
+
+int runWindowReplay(const ReplayFile& replay, bool fullscreen) {
     WindowConfig config;
     config.fullscreen = fullscreen;
     auto window = Window::open(config);
@@ -36,11 +96,11 @@ int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed) {
     if (!renderer.ok()) return 1;
     AudioMixer mixer;
     mixer.open();
-    auto session = startGameSession({.seed = seed, .input = window->input()});
-    // Watching the bot: it plays through the same pointer a thumb would use.
-    if (autoplay) session->setPlayer(std::make_unique<Autoplay>());
+    auto session = startReplaySession(replay, window->input());
     SdlFrameHost host(*window, renderer, &mixer);
-    FrameLoop(*session, host).run();
+    FrameLoop loop(*session, host);
+    while (session->frame() < replay.lastFrame() && loop.frame()) {
+    }
     return 0;
 }
 

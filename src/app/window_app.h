@@ -1,16 +1,33 @@
 // The game in a window, and the screenshot mode.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rf {
 
 // True when a window can be opened (an X or Wayland display, or SDL's offscreen driver).
 bool displayAvailable();
-// Plays the game in a window until it is closed; with `autoplay` the bot plays and the player
-// watches. Returns the exit code.
-int runWindowGame(bool fullscreen, bool autoplay, uint64_t seed);
+class Session;
+struct ReplayFile;
+
+struct WindowRun {
+    bool fullscreen = false;
+    bool autoplay = false;   // the bot plays and the player watches
+    uint64_t seed = 0;
+    double seconds = -1.0;   // close after this many real seconds; -1 = when the player does
+    bool timings = false;    // print how long each start-up phase took, once the first frame is up
+    // When the process began its own work (main), so the timings include the profile and tables.
+    std::chrono::steady_clock::time_point since{};
+    // Runs on the session before the scene is built (a recorder).
+    std::function<void(Session&)> beforeLoad;
+};
+// Plays the game in a window until it is closed. Returns the exit code.
+int runWindowGame(const WindowRun& run);
+// Plays `replay` back in a window to watch, until it ends or the window is closed.
+int runWindowReplay(const ReplayFile& replay, bool fullscreen);
 // Writes menu.png, run.png, finish.png and fail.png of a bot-driven session into `dir`.
 int writeScreenshots(const std::string& dir, uint64_t seed);
 

@@ -8,9 +8,13 @@
 namespace rf {
 
 std::deque<std::string> Debug::_logList;
+long Debug::_errorCount = 0;
 RF_STATIC_RESET(Debug::resetStatics)
 
-void Debug::resetStatics() { _logList.clear(); }
+void Debug::resetStatics() {
+    _logList.clear();
+    _errorCount = 0;
+}
 
 void Debug::Log(const std::string& text) {
     PlatformLog::info(text);
@@ -19,7 +23,10 @@ void Debug::Log(const std::string& text) {
 
 void Debug::LogWarning(const std::string& text) { LogOutput("[Warning] " + text); }
 
-void Debug::LogError(const std::string& text) { LogOutput("[Error] " + text); }
+void Debug::LogError(const std::string& text) {
+    ++_errorCount;
+    LogOutput("[Error] " + text);
+}
 
 void Debug::LogOutput(const std::string& text) {
     if (_logList.size() > kMaxLines - 1) _logList.pop_front();

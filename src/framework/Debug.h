@@ -16,12 +16,15 @@ public:
     static void LogOutput(const std::string& text);
 
     static const std::deque<std::string>& logList() { return _logList; }
+    // Error lines since the process started (a run that logged one keeps its replay).
+    static long errorCount() { return _errorCount; }
     static void resetStatics();
 
     static constexpr size_t kMaxLines = 11;
 
 private:
     static std::deque<std::string> _logList;  // oldest first, at most kMaxLines
+    static long _errorCount;
 };
 
 }  // namespace rf

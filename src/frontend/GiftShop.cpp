@@ -265,11 +265,9 @@ void initGiftItem1::getItems(const std::vector<std::pair<GiftItemType, int>>& it
     for (const auto& [type, value] : items) BuyOne(type, value, withLimit);
 }
 
-namespace {
-
-// Grants a paid pack and counts it against its limit. The counter is what makes a limit hold,
-// so it is written with the grant, and the list is rebuilt when the pack has sold out.
-void grantPack(const GiftItemConfigInstanceCSV& row) {
+// The counter is what makes a limit hold, so it is written with the grant, and the list is
+// rebuilt when the pack has sold out.
+void initGiftItem1::grantPack(const GiftItemConfigInstanceCSV& row) {
     initGiftItem1::getItems(row.item._typecounts, false);
     Base::setShopData(row.nID, 1);
     if (UI* ui = UI::Instance()) ui->updateDataCurrency();
@@ -280,7 +278,11 @@ void grantPack(const GiftItemConfigInstanceCSV& row) {
     }
 }
 
-}  // namespace
+bool initGiftItem1::BuyRow(const GiftItemConfigInstanceCSV& row) {
+    if (!pay(row.money)) return false;
+    grantPack(row);
+    return true;
+}
 
 void initGiftItem1::Buy() {
     const GiftItemConfigInstanceCSV row = _config;

@@ -129,6 +129,12 @@ public:
     static bool pay(const GiftShopMoney& money);
     static void BuyOne(GiftItemType type, int value, bool withLimit);
     static void getItems(const std::vector<std::pair<GiftItemType, int>>& items, bool withLimit);
+    // For sellers outside the shop list (the timed offer): pays the currency price of `row` and
+    // grants and counts it; false, with nothing deducted, when the price cannot be met. Advert
+    // prices are the caller's to play first.
+    static bool BuyRow(const GiftItemConfigInstanceCSV& row);
+    // Grants a paid pack and counts it against its limit (Base::shopDatas).
+    static void grantPack(const GiftItemConfigInstanceCSV& row);
 
     // The last refusal, for the cell's short red flash of its price.
     float refusedFlash = 0.0f;
@@ -139,7 +145,6 @@ private:
     void setItemCount(const GiftItemConfigInstanceCSV& row);
     void setIcons(const GiftItemConfigInstanceCSV& row);
     void setIcon(GiftItemType type, int value);
-    void grant();
     Transform* part(const char* name) const;
 };
 

@@ -4,6 +4,7 @@
 #include "data/Config.h"
 #include "framework/InternalUtil.h"
 #include "framework/PerformanceRecoder.h"
+#include "frontend/LanguageLocalizationManager.h"
 #include "frontend/ShopShowControll.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -47,6 +48,18 @@ void UI::start() {
         Base::crazyStat = 0;
         Prefs::SetInt("crazyStat", 0);
     }
+    // Said once per launch: a profile repaired after damage, or one that cannot be saved.
+    const std::string notice = Prefs::current().takeNotice();
+    if (!notice.empty()) {
+        LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
+        MessageBox(loc ? loc->GetString(notice) : notice, "", nullptr);
+    }
+}
+
+void UI::onDestroy() {
+    // A reload while a mid-run question is open must not leave the next scene frozen.
+    if (pausedForBox_) Time::timeScale = timeScaleBeforeBox_;
+    pausedForBox_ = false;
 }
 
 void UI::update() {
@@ -199,6 +212,13 @@ void UI::MessageBoxYes_No(const std::string& text, const std::string& title, Cli
             if (auto* t = c->gameObject()->getComponent<Text>()) t->text = label;
         }
     };
+    // A question asked mid-run (a skin won from pumpkin materials) holds the run until it is
+    // answered: the box takes the steering, so the ball must not fall on meanwhile.
+    if (mc::stat == mc::PLAYING && !pausedForBox_) {
+        pausedForBox_ = true;
+        timeScaleBeforeBox_ = Time::timeScale;
+        Time::timeScale = 0.0f;
+    }
     bind(messageYes, std::move(yesCallback), "Yes");
     bind(messageNo, std::move(noCallback), "No");
     if (!title.empty()) {
@@ -214,6 +234,10 @@ void UI::CloseMessageBox(int ctype) {
     if (ctype == 1 && messageboxType == 1) return;
     showWidget(messageTitle, false);
     show(messagebox, false);
+    if (pausedForBox_) {
+        pausedForBox_ = false;
+        Time::timeScale = timeScaleBeforeBox_;
+    }
     if (_callback) {
         Click cb = std::move(_callback);
         _callback = nullptr;

@@ -35,6 +35,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     // ---- state -------------------------------------------------------------------------
     int messageboxType = 0;  // 0 plain box shown, 1 Yes/No box shown
@@ -172,6 +173,9 @@ public:
 
 private:
     void playClick();
+
+    bool pausedForBox_ = false;        // a Yes/No box opened mid-run holds the run's time
+    float timeScaleBeforeBox_ = 1.0f;  // restored when that box closes
 };
 
 }  // namespace rf

@@ -80,7 +80,9 @@ public:
     int currency = 0;
 
     void Fail();
-    void Revive();
+    // Continues the run after a death. A paid revive spends the price shown on the fail panel
+    // ("ReviveCount" + 1); a free one (an advert revive) spends nothing.
+    void Revive(bool paid = true);
     void Restart();
     Routine AddMoneyRestartRoutine();
     void Win();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/Adverts.h"
 #include "data/CSV.h"
 #include "data/Config.h"
 #include "framework/Debug.h"
@@ -146,9 +147,11 @@ void mc::Fail() {
     _durTime += Clock::localNow().secondsSince(startTime);
 }
 
-void mc::Revive() {
+void mc::Revive(bool paid) {
     if (Base::GameMode != 0) return;
-    Prefs::SetInt("ReviveCount", Prefs::GetInt("ReviveCount", 0) + 1);
+    // The price shown on the fail panel ("ReviveCount" + 1) is the price paid.
+    const int price = Prefs::GetInt("ReviveCount", 0) + 1;
+    Prefs::SetInt("ReviveCount", price);
     UI* ui = UI::Instance();
     if (ui) show(ui->InfoBox, true);
     show(reviveShield, true);
@@ -167,11 +170,11 @@ void mc::Revive() {
     if (MainCamera* cam = MainCamera::Instance()) cam->transform().translate({0, 20, 0}, Space::World);
     startTime = Clock::localNow();
     stat = PLAYING;
-    Base::AddRiviveMoney(-1);
+    if (paid) Base::AddRiviveMoney(-price);
 }
 
 void mc::Restart() {
-    Services::ads().showInterstitial(nullptr);
+    Adverts::interstitial();
     const int elapsed = secondsSince(startTime);
     startTime = Clock::localNow();
     const int dur = static_cast<int>(_durTime);

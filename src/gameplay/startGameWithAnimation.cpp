@@ -16,7 +16,15 @@
 
 namespace rf {
 
+bool startGameWithAnimation::starting() const {
+    const Animation* a = anim.get();
+    return isPlay || (a && a->isPlaying("MainCameraTap"));
+}
+
 void startGameWithAnimation::StartAnimation(int GameMode) {
+    // While the camera tilts into a run, further taps (the play control under a closing box, a
+    // second stage) must not spend a ticket or change the mode of the run being started.
+    if (starting()) return;
     UI* ui = UI::Instance();
     mc* ball = mc::Instance();
     if (GameMode >= 1) {

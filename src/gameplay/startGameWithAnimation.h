@@ -14,6 +14,8 @@ public:
     bool isPlay = false;
 
     void StartAnimation(int GameMode);
+    // True from the start of the camera's start animation until the run begins.
+    bool starting() const;
     void update() override;
 };
 

@@ -2,6 +2,7 @@
 // and the master volume. The SDL mixer reads the sources' play requests; tests read them too.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,14 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<float> samples;  // mono, -1..1
+    // Set while the samples are still being made on another thread; anything that reads
+    // `samples` of a clip it did not make itself calls ready() first.
+    std::shared_future<void> making;
+    void ready() const {
+        if (making.valid()) making.wait();
+    }
     float length() const {
+        ready();
         return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
                               : 0.0f;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
+#include "platform/assert.h"
 #include "platform/game_object.h"
 #include "platform/hook_guard.h"
 #include "platform/scene.h"
@@ -44,6 +45,7 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 RoutineId Behaviour::startRoutine(Routine routine) {
+    RF_ASSERT(gameObject(), "start routines from awake() or later: a behaviour has no object (and no scene) in its constructor");
     return gameObject()->scene().startRoutine(this, std::move(routine));
 }
 void Behaviour::stopRoutine(RoutineId id) { gameObject()->scene().stopRoutine(id); }

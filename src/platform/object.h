@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/assert.h"
+
 namespace rf {
 
 class Object {
@@ -41,8 +43,17 @@ public:
         if (!a || !*a || (*a)->destroyRequested_) return nullptr;
         return static_cast<T*>(*a);
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing needs a live target; get() is the way to ask.
+    T* operator->() const {
+        T* t = get();
+        RF_ASSERT(t, "the handle's object is gone (destroyed or never set): test the handle (if (h) ...) or use get() before reaching through it");
+        return t;
+    }
+    T& operator*() const {
+        T* t = get();
+        RF_ASSERT(t, "the handle's object is gone (destroyed or never set): test the handle (if (h) ...) or use get() before reaching through it");
+        return *t;
+    }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { anchor_.reset(); }
 

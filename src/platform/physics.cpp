@@ -20,6 +20,10 @@ void Physics::resetStatics() {
 RF_STATIC_RESET(Physics::resetStatics)
 
 namespace physics_detail {
+uint64_t& registryGeneration() {
+    static uint64_t generation = 0;
+    return generation;
+}
 // Never freed: objects of a scene that outlives main's statics may still unregister.
 std::vector<Collider*>& colliders() {
     static auto* list = new std::vector<Collider*>();
@@ -40,9 +44,12 @@ Collider::Collider(Shape shape)
     auto& list = physics_detail::colliders();
     registryIndex_ = list.size();
     list.push_back(this);
+    ++physics_detail::registryGeneration();
 }
 
 Collider::~Collider() {
+    ++physics_detail::registryGeneration();
+    if (slot_) slot_->collider = nullptr;
     auto& list = physics_detail::colliders();
     if (registryIndex_ < list.size() && list[registryIndex_] == this) {
         list[registryIndex_] = list.back();

@@ -25,6 +25,7 @@ namespace rf {
 class Scene;
 class Rigidbody;
 struct ColliderCache;  // world-space geometry kept between steps (physics_world.cpp)
+struct ColliderSlot;   // where a world's index keeps the collider (physics_world.cpp)
 
 // A surface's bounce, shared by every collider that uses it: changing it changes them all.
 struct PhysicMaterial {
@@ -125,6 +126,7 @@ private:
     size_t registryIndex_;
     Pose pose_;
     std::unique_ptr<ColliderCache> cache_;
+    ColliderSlot* slot_ = nullptr;  // set by the world that indexes this collider
 };
 
 class SphereCollider : public Collider {

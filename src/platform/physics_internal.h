@@ -35,9 +35,26 @@ struct ColliderCache {
     Mat4 stepMatrix{1.0f};
     Vec3 sphereCentre{0.0f};
     float sphereRadius = 0.0f;
+    uint64_t posedStep = 0;  // the step whose pose sphereCentre holds (spheres)
+};
+
+// A collider as one world's index keeps it: its bounds in the space of the root of its
+// transform chain (the tower, for a ring piece), so turning the tower moves none of them.
+struct ColliderSlot {
+    Collider* collider = nullptr;  // null once the collider is gone
+    const void* owner = nullptr;   // the world whose index this is
+    const Transform* frame = nullptr;  // root of the chain; null: the collider's own is the root
+    Vec3 lo{0.0f}, hi{0.0f};  // bounds in the frame's space, a little larger than exact
+    int firstCell = 0, lastCell = -1;
+    int list = -1;          // the frame list it is in; -1: none (no geometry yet)
+    bool large = false;     // listed once in its frame's long list instead of by cell
+    bool dirty = false;     // on the list of slots to bound again
+    uint64_t seen = 0;      // last query that looked at it
 };
 
 namespace physics_detail {
+// Raised by every collider made or gone, so a world knows when to look at the registry again.
+uint64_t& registryGeneration();
 std::vector<Collider*>& colliders();
 std::vector<Rigidbody*>& bodies();
 }  // namespace physics_detail

@@ -13,14 +13,20 @@
 //   - locks: a body locked on some axes is pushed and bounced along the contact normal with the
 //     locked parts removed. A surface whose normal is almost perpendicular to every free axis
 //     (free part below kMinFreeNormal) cannot stop it: it only counts as touching.
-//   - broad phase: every collider's world bounds are remade each step from its parent's matrix
-//     and its bounds in the parent's space (kept while its local pose and geometry stay). The
-//     source of a far collider's geometry is checked every kGeometryRecheckPeriod steps; a
-//     collider near a body is checked before every use. World triangles are made only for
-//     colliders near a body, again only when their world matrix changed.
+//   - broad phase: an index keeps every collider's bounds in the space of the root of its
+//     transform chain (the tower, for a ring piece), listed by height cells of that space. A body
+//     looks up only the cells its sweep crosses, its box moved into each root's space, so a step
+//     costs the same over a short tower and a long one, and turning the tower re-bounds nothing.
+//     Bounds are made again only for colliders whose chain below the root moved (transforms
+//     report their changes), made or gone. A collider found near a body has its geometry source
+//     checked before every use; a far one when any mesh is marked changed, and otherwise in turn,
+//     kGeometryChecksPerStep per step. World triangles are made only for colliders near a body,
+//     again only when their world matrix changed.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -37,9 +43,12 @@ constexpr int kMaxHitsPerSubstep = 4;      // bounces followed within one sub-st
 constexpr int kDepenetrationPasses = 4;
 constexpr float kMinFreeNormal = 0.2f;     // see the file comment
 constexpr float kInf = std::numeric_limits<float>::infinity();
-// A collider far from every body has its geometry source checked every this many steps; one
-// near a body, before every use (see findCandidates).
-constexpr uint64_t kGeometryRecheckPeriod = 8;
+// Far colliders whose geometry source is checked in turn at every step (see the file comment).
+constexpr size_t kGeometryChecksPerStep = 16;
+// Height cells of the broad-phase index, in units of a root's space; a collider over more than
+// kMaxCellsPerSlot cells goes on its frame's long list instead.
+constexpr float kCell = 4.0f;
+constexpr int kMaxCellsPerSlot = 64;
 
 float maxAxisScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -92,6 +101,7 @@ void forBehaviours(GameObject* go, const char* hookName, F&& hook) {
 
 class PhysicsWorldImpl {
 public:
+    ~PhysicsWorldImpl();
     void step(Scene& scene, float dt);
     static Bounds worldBounds(Collider& c);
 
@@ -125,7 +135,25 @@ private:
     static void refreshWorld(Collider& c);
     static bool poseBounds(Collider& c, const Mat4& m);
 
-    void gatherColliders(Scene& scene);
+    // The index: colliders by cell of the space of their chain's root.
+    struct Frame {
+        const Transform* root = nullptr;  // null: colliders at the scene root
+        bool used = false;
+        size_t count = 0;
+        std::unordered_map<int, std::vector<ColliderSlot*>> cells;
+        std::vector<ColliderSlot*> large;
+    };
+    void updateIndex(Scene& scene);
+    void adoptAndDrop(Scene& scene);
+    void markDirty(ColliderSlot& s);
+    void markObject(GameObject* go, bool subtree);
+    void checkGeometry(ColliderSlot& s);
+    void bound(ColliderSlot& s);
+    void unlist(ColliderSlot& s);
+    int frameFor(const Transform* root);
+    void query(const Vec3& lo, const Vec3& hi);
+    bool prepare(Collider& c, Scene& scene);
+
     void simulate(Rigidbody& rb, float dt);
     void findCandidates(Rigidbody& rb, const Vec3& lo, const Vec3& hi);
     bool sweep(const Vec3& p, const Vec3& d, float r, const Vec3& free, geom::Hit& hit,
@@ -140,7 +168,18 @@ private:
     void dispatch();
 
     uint64_t stamp_ = 0;
-    std::vector<Collider*> live_;        // colliders of the scene taking part this step
+    Scene* scene_ = nullptr;
+    std::deque<ColliderSlot> slots_;
+    std::vector<ColliderSlot*> freeSlots_;
+    std::vector<ColliderSlot*> dirty_;
+    std::vector<Frame> frames_;
+    std::unordered_map<const Transform*, int> frameOf_;
+    std::vector<Transform*> moved_;
+    uint64_t seenGeneration_ = ~0ull;
+    uint64_t seenMeshChanges_ = ~0ull;
+    size_t geometryCursor_ = 0;
+    uint64_t queryStamp_ = 0;
+    std::vector<Collider*> found_;       // what the index gave the last query
     std::vector<Collider*> solids_;      // candidates that block the body being simulated
     std::vector<Collider*> candidates_;  // every candidate near it (triggers included)
     std::vector<Touch> touches_;
@@ -336,75 +375,300 @@ Bounds Collider::bounds() const {
 
 // ---- The step -------------------------------------------------------------------------------
 
-void PhysicsWorldImpl::gatherColliders(Scene& scene) {
-    live_.clear();
-    // Every collider is visited: the time goes into reaching each one, so the loop asks for
-    // the memory of the ones a few places ahead while it works on this one.
-    const std::vector<Collider*>& all = physics_detail::colliders();
-    const size_t count = all.size();
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) __builtin_prefetch(all[i + 2 * kAhead]);
-        if (i + kAhead < count) {
-            const Collider* ahead = all[i + kAhead];
-            __builtin_prefetch(&ahead->pose_);
-            if (const GameObject* g = ahead->gameObject()) {
-                __builtin_prefetch(g);
-                __builtin_prefetch(&g->transform());
-                __builtin_prefetch(&g->transform().localScale());
-            }
+// ---- The index ------------------------------------------------------------------------------
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    for (ColliderSlot& s : slots_) {
+        if (s.collider && s.collider->slot_ == &s) s.collider->slot_ = nullptr;
+    }
+    // Another world may take these colliders now.
+    ++physics_detail::registryGeneration();
+}
+
+void PhysicsWorldImpl::markDirty(ColliderSlot& s) {
+    if (s.dirty) return;
+    s.dirty = true;
+    dirty_.push_back(&s);
+}
+
+// Marks the colliders of `go` (and, with `subtree`, of everything below it) to be bound again.
+void PhysicsWorldImpl::markObject(GameObject* go, bool subtree) {
+    for (const auto& comp : go->components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (c && c->slot_ && c->slot_->owner == this) markDirty(*c->slot_);
+    }
+    if (!subtree) return;
+    for (Transform* child : go->transform().children()) markObject(child->gameObject(), true);
+}
+
+int PhysicsWorldImpl::frameFor(const Transform* root) {
+    auto it = frameOf_.find(root);
+    if (it != frameOf_.end()) return it->second;
+    int index = -1;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        if (!frames_[i].used) {
+            index = static_cast<int>(i);
+            break;
         }
-        Collider* c = all[i];
+    }
+    if (index < 0) {
+        index = static_cast<int>(frames_.size());
+        frames_.emplace_back();
+    }
+    Frame& f = frames_[static_cast<size_t>(index)];
+    f.root = root;
+    f.used = true;
+    f.count = 0;
+    frameOf_.emplace(root, index);
+    return index;
+}
+
+void PhysicsWorldImpl::unlist(ColliderSlot& s) {
+    if (s.list < 0) return;
+    Frame& f = frames_[static_cast<size_t>(s.list)];
+    auto drop = [&](std::vector<ColliderSlot*>& v) {
+        auto it = std::find(v.begin(), v.end(), &s);
+        if (it != v.end()) {
+            *it = v.back();
+            v.pop_back();
+        }
+    };
+    if (s.large) {
+        drop(f.large);
+    } else {
+        for (int cell = s.firstCell; cell <= s.lastCell; ++cell) {
+            auto it = f.cells.find(cell);
+            if (it == f.cells.end()) continue;
+            drop(it->second);
+            if (it->second.empty()) f.cells.erase(it);
+        }
+    }
+    s.list = -1;
+    if (--f.count == 0) {
+        // A root nothing is listed under any more is forgotten: its address may be reused.
+        frameOf_.erase(f.root);
+        f.used = false;
+        f.root = nullptr;
+        f.cells.clear();
+        f.large.clear();
+    }
+}
+
+namespace {
+int cellOf(float y) {
+    const float c = std::floor(y / kCell);
+    if (!(c > -1e9f)) return -1000000000;
+    if (!(c < 1e9f)) return 1000000000;
+    return static_cast<int>(c);
+}
+}  // namespace
+
+// Bounds of the collider in the space of its chain's root, from the local matrices below the
+// root; every transform of the chain is watched from now on.
+void PhysicsWorldImpl::bound(ColliderSlot& s) {
+    Collider& c = *s.collider;
+    GameObject* go = c.gameObject();
+    unlist(s);
+    if (!go) return;
+    Transform* t = &go->transform();
+    t->watch();
+    Mat4 m = t->localMatrix();
+    const Transform* root = nullptr;
+    for (Transform* p = t->parent(); p; p = p->parent()) {
+        p->watch();
+        if (!p->parent()) {
+            root = p;
+            break;
+        }
+        m = p->localMatrix() * m;
+    }
+    Vec3 lo, hi;
+    if (c.shape() == Collider::Shape::Sphere) {
+        auto& sphere = static_cast<SphereCollider&>(c);
+        const Vec3 centre = Vec3(m * Vec4(sphere.center, 1.0f));
+        const float r = std::fabs(sphere.radius) * maxAxisScale(m);
+        lo = centre - Vec3(r);
+        hi = centre + Vec3(r);
+    } else {
+        if (!refreshLocal(c)) return;
+        transformBounds(m, cache(c).localLo, cache(c).localHi, lo, hi);
+    }
+    if (!finite(lo) || !finite(hi)) return;  // never near anything, as before the index
+    // Room for the rounding between this product and the world matrix a step uses.
+    const float pad = 1e-3f + 1e-4f * std::max({glm::length(lo), glm::length(hi)});
+    s.lo = lo - Vec3(pad);
+    s.hi = hi + Vec3(pad);
+    s.frame = root;
+    s.list = frameFor(root);
+    Frame& f = frames_[static_cast<size_t>(s.list)];
+    ++f.count;
+    s.firstCell = cellOf(s.lo.y);
+    s.lastCell = cellOf(s.hi.y);
+    s.large = static_cast<int64_t>(s.lastCell) - s.firstCell >= kMaxCellsPerSlot;
+    if (s.large) {
+        f.large.push_back(&s);
+    } else {
+        for (int cell = s.firstCell; cell <= s.lastCell; ++cell) f.cells[cell].push_back(&s);
+    }
+}
+
+void PhysicsWorldImpl::checkGeometry(ColliderSlot& s) {
+    Collider* c = s.collider;
+    if (!c || c->shape() == Collider::Shape::Sphere || !c->gameObject()) return;
+    const uint64_t before = cache(*c).geometryVersion;
+    const bool wasEmpty = cache(*c).localEmpty;
+    refreshLocal(*c);
+    if (cache(*c).geometryVersion != before || cache(*c).localEmpty != wasEmpty) markDirty(s);
+}
+
+// Colliders made since the last look join the index; slots of gone ones are freed.
+void PhysicsWorldImpl::adoptAndDrop(Scene& scene) {
+    for (ColliderSlot& s : slots_) {
+        if (s.owner != this || s.collider) continue;
+        unlist(s);
+        s.owner = nullptr;
+        s.dirty = false;
+        freeSlots_.push_back(&s);
+    }
+    for (Collider* c : physics_detail::colliders()) {
+        if (c->slot_) continue;
         GameObject* go = c->gameObject();
         if (!go || &go->scene() != &scene) continue;
-        if (!c->enabled || !c->alive() || !go->alive() || !go->activeSelf()) continue;
-        const Transform& t = go->transform();
-        const Transform* p = t.parent();
-        Mat4 m;
-        if (p) {
-            // Pieces share their layer: its world matrix and activity are worked out once.
-            auto key = reinterpret_cast<uintptr_t>(p);
-            ParentSlot& slot = parents_[((key >> 4) ^ (key >> 12)) & 255u];
-            if (slot.parent != p || slot.stamp != stamp_) {
-                slot.parent = p;
-                slot.stamp = stamp_;
-                slot.matrix = p->localToWorldMatrix();
-                slot.active = p->gameObject()->activeInHierarchy();
-            }
-            if (!slot.active) continue;
-            m = slot.matrix;
+        ColliderSlot* s;
+        if (!freeSlots_.empty()) {
+            s = freeSlots_.back();
+            freeSlots_.pop_back();
         } else {
-            m = Mat4(1.0f);
+            s = &slots_.emplace_back();
         }
-        if (c->shape() == Collider::Shape::Sphere) {
-            if (poseBounds(*c, m * t.localMatrix())) live_.push_back(c);
-            continue;
-        }
-        bool recheck = (c->serial() + stamp_) % kGeometryRecheckPeriod == 0;
-        if (!refreshPose(*c, recheck)) continue;
-        Collider::Pose& q = c->pose_;
-        transformBounds(m, q.parentLo, q.parentHi, q.lo, q.hi);
-        live_.push_back(c);
+        *s = ColliderSlot{};
+        s->collider = c;
+        s->owner = this;
+        c->slot_ = s;
+        markDirty(*s);
     }
+}
+
+void PhysicsWorldImpl::updateIndex(Scene& scene) {
+    if (scene_ != &scene) {
+        // Another scene: start over (its colliders are adopted below).
+        for (ColliderSlot& s : slots_) {
+            if (s.collider && s.collider->slot_ == &s) s.collider->slot_ = nullptr;
+        }
+        slots_.clear();
+        freeSlots_.clear();
+        dirty_.clear();
+        frames_.clear();
+        frameOf_.clear();
+        scene_ = &scene;
+        seenGeneration_ = ~0ull;
+    }
+    if (physics_detail::registryGeneration() != seenGeneration_) {
+        seenGeneration_ = physics_detail::registryGeneration();
+        adoptAndDrop(scene);
+    }
+    Transform::takeMoved(moved_, scene);
+    for (Transform* t : moved_) {
+        // A root turning or moving carries everything under it: only its own colliders change.
+        const bool root = !t->parent() && frameOf_.count(t) != 0;
+        markObject(t->gameObject(), !root);
+    }
+    if (Mesh::changes != seenMeshChanges_) {
+        seenMeshChanges_ = Mesh::changes;
+        for (ColliderSlot& s : slots_) {
+            if (s.owner == this) checkGeometry(s);
+        }
+    } else if (!slots_.empty()) {
+        for (size_t i = 0; i < std::min(kGeometryChecksPerStep, slots_.size()); ++i) {
+            ColliderSlot& s = slots_[geometryCursor_++ % slots_.size()];
+            if (s.owner == this) checkGeometry(s);
+        }
+    }
+    for (ColliderSlot* s : dirty_) {
+        s->dirty = false;
+        if (s->owner == this && s->collider) bound(*s);
+    }
+    dirty_.clear();
+}
+
+// Every collider whose indexed bounds meet the world box [lo, hi], in registry order (the order
+// a scan of every collider gives, so contacts resolve the same).
+void PhysicsWorldImpl::query(const Vec3& lo, const Vec3& hi) {
+    found_.clear();
+    ++queryStamp_;
+    for (Frame& f : frames_) {
+        if (!f.used || f.count == 0) continue;
+        Vec3 flo = lo, fhi = hi;
+        if (f.root) transformBounds(f.root->worldToLocalMatrix(), lo, hi, flo, fhi);
+        auto visit = [&](ColliderSlot* s) {
+            if (s->seen == queryStamp_) return;
+            s->seen = queryStamp_;
+            if (s->collider && geom::boxesOverlap(flo, fhi, s->lo, s->hi)) found_.push_back(s->collider);
+        };
+        for (ColliderSlot* s : f.large) visit(s);
+        const int c0 = cellOf(flo.y), c1 = cellOf(fhi.y);
+        if (static_cast<int64_t>(c1) - c0 >= static_cast<int64_t>(f.cells.size())) {
+            for (auto& [cell, list] : f.cells) {
+                if (cell < c0 || cell > c1) continue;
+                for (ColliderSlot* s : list) visit(s);
+            }
+        } else {
+            for (int cell = c0; cell <= c1; ++cell) {
+                auto it = f.cells.find(cell);
+                if (it == f.cells.end()) continue;
+                for (ColliderSlot* s : it->second) visit(s);
+            }
+        }
+    }
+    std::sort(found_.begin(), found_.end(),
+              [](const Collider* a, const Collider* b) { return a->registryIndex_ < b->registryIndex_; });
+}
+
+// This step's world pose of a collider the index found, if it takes part: what a scan of every
+// collider used to work out for all of them.
+bool PhysicsWorldImpl::prepare(Collider& cref, Scene& scene) {
+    Collider* c = &cref;
+    GameObject* go = c->gameObject();
+    if (!go || &go->scene() != &scene) return false;
+    if (!c->enabled || !c->alive() || !go->alive() || !go->activeSelf()) return false;
+    const Transform& t = go->transform();
+    const Transform* p = t.parent();
+    Mat4 m;
+    if (p) {
+        // Pieces share their layer: its world matrix and activity are worked out once a step.
+        auto key = reinterpret_cast<uintptr_t>(p);
+        ParentSlot& slot = parents_[((key >> 4) ^ (key >> 12)) & 255u];
+        if (slot.parent != p || slot.stamp != stamp_) {
+            slot.parent = p;
+            slot.stamp = stamp_;
+            slot.matrix = p->localToWorldMatrix();
+            slot.active = p->gameObject()->activeInHierarchy();
+        }
+        if (!slot.active) return false;
+        m = slot.matrix;
+    } else {
+        m = Mat4(1.0f);
+    }
+    if (c->shape() == Collider::Shape::Sphere) {
+        ColliderCache& k = cache(*c);
+        if (k.posedStep == stamp_) return finite(k.sphereCentre) && std::isfinite(k.sphereRadius);
+        k.posedStep = stamp_;
+        return poseBounds(*c, m * t.localMatrix());
+    }
+    if (!refreshPose(*c, true)) return false;
+    Collider::Pose& q = c->pose_;
+    transformBounds(m, q.parentLo, q.parentHi, q.lo, q.hi);
+    return true;
 }
 
 void PhysicsWorldImpl::findCandidates(Rigidbody& rb, const Vec3& lo, const Vec3& hi) {
     candidates_.clear();
     solids_.clear();
-    for (Collider* c : live_) {
+    query(lo, hi);
+    for (Collider* c : found_) {
+        if (!prepare(*c, *scene_)) continue;
         Collider::Pose& q = c->pose_;
         if (!geom::boxesOverlap(lo, hi, q.lo, q.hi)) continue;
-        if (c->shape() != Collider::Shape::Sphere) {
-            // Near a body: its mesh must be the one it has now.
-            uint64_t before = cache(*c).geometryVersion;
-            if (!refreshPose(*c, true)) continue;
-            if (cache(*c).geometryVersion != before) {
-                const Transform* p = c->transform().parent();
-                transformBounds(p ? p->localToWorldMatrix() : Mat4(1.0f), q.parentLo, q.parentHi,
-                                q.lo, q.hi);
-                if (!geom::boxesOverlap(lo, hi, q.lo, q.hi)) continue;
-            }
-        }
         if (c->attachedRigidbody() == &rb) continue;
         refreshWorld(*c);
         candidates_.push_back(c);
@@ -581,6 +845,7 @@ void PhysicsWorldImpl::simulate(Rigidbody& rb, float dt) {
     for (SphereCollider* s : go->getComponentsInChildren<SphereCollider>()) {
         if (!s->takesPart() || s->attachedRigidbody() != &rb) continue;
         poseBounds(*s, s->transform().localToWorldMatrix());
+        cache(*s).posedStep = stamp_;
         const ColliderCache& k = cache(*s);
         spheres.push_back({s, k.sphereCentre - start, k.sphereRadius});
         if (!primary && !s->isTrigger) {
@@ -747,7 +1012,7 @@ void PhysicsWorldImpl::dispatch() {
 void PhysicsWorldImpl::step(Scene& scene, float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     ++stamp_;
-    gatherColliders(scene);
+    updateIndex(scene);
     // Bodies are taken first: a body made or destroyed by a handler joins or leaves next step.
     std::vector<Handle<Rigidbody>> bodies;
     for (Rigidbody* rb : physics_detail::bodies()) {

@@ -11,17 +11,24 @@
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <variant>
 
 #include "platform/log.h"
@@ -33,7 +40,10 @@ namespace {
 enum class Kind : int { Int = 1, Float = 2, String = 3 };
 using Value = std::variant<int, float, std::string>;
 
-constexpr int kBusyTimeoutMs = 200;  // another process holding the file; never seen in play
+// Another process holding the file: opening waits a little for it, but a change in play never
+// waits (a frame cannot spare 200 ms); a refused change is kept and written with the next one.
+constexpr int kOpenBusyTimeoutMs = 200;
+constexpr int kCloseBusyTimeoutMs = 500;
 
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -45,7 +55,7 @@ constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kLoadSql = "SELECT key, type, value FROM prefs";
 
-enum class OpenResult { Ok, Damaged, Failed };
+enum class OpenResult { Ok, Damaged, Failed, ReadOnly };
 
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
@@ -138,6 +148,132 @@ std::optional<Value> decode(sqlite3_stmt* row) {
     }
 }
 
+
+// Whether a failed open is the file or folder refusing writes (the file can still be read).
+bool isWriteRefusal(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH || primary == SQLITE_IOERR;
+}
+
+using Rows = std::map<std::string, Value>;
+
+// Opens `file` for reading only and without leaving anything behind: with no WAL file beside
+// it there is nothing beyond the main file to read, so it is opened as immutable (no lock, no
+// shared-memory file is created); otherwise the WAL is read as a plain reader would.
+int openForReading(const std::filesystem::path& file, sqlite3** db) {
+    std::error_code ec;
+    if (std::filesystem::exists(file.string() + "-wal", ec)) {
+        return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+// A scratch copy of `file` (and its WAL) in the temporary folder, for reading a damaged or
+// write-protected store without touching it. A truncated copy is padded with zeros up to the
+// size its header records: SQLite refuses a file shorter than that outright, while zero pages
+// only lose the rows they held.
+std::optional<std::filesystem::path> scratchCopy(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    static int serial = 0;
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path(ec) /
+                         ("ringfall-read-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    if (ec || !fs::create_directories(dir, ec)) return std::nullopt;
+    const fs::path copy = dir / "store";
+    fs::copy_file(file, copy, ec);
+    if (ec) {
+        fs::remove_all(dir, ec);
+        return std::nullopt;
+    }
+    if (fs::exists(file.string() + "-wal", ec)) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+    unsigned char header[32] = {};
+    if (std::FILE* in = std::fopen(copy.c_str(), "rb")) {
+        const size_t got = std::fread(header, 1, sizeof header, in);
+        std::fclose(in);
+        if (got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0) {
+            uint64_t pageSize = (uint64_t{header[16]} << 8) | header[17];
+            if (pageSize == 1) pageSize = 65536;
+            const uint64_t pages = (uint64_t{header[28]} << 24) | (uint64_t{header[29]} << 16) |
+                                   (uint64_t{header[30]} << 8) | header[31];
+            const uint64_t want = pageSize * pages;
+            constexpr uint64_t kMaxPadded = 64u << 20;  // a profile is a few pages
+            const uint64_t have = fs::file_size(copy, ec);
+            if (!ec && want > have && want <= kMaxPadded) {
+                // A page cut short loses its cells (they sit at the page's end): drop it whole.
+                fs::resize_file(copy, have - have % pageSize, ec);
+                fs::resize_file(copy, want, ec);
+            }
+        }
+    }
+    return copy;
+}
+
+// Every row of `file` that can still be read, for carrying a damaged store's contents over. A
+// damaged page ends a scan, so the table is walked from both ends: rows on either side of the
+// damage are kept. The file itself is never opened, only a scratch copy of it.
+Rows readableRows(const std::filesystem::path& file) {
+    Rows rows;
+    const auto copy = scratchCopy(file);
+    if (!copy) return rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
+                                "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                    if (!keyText) continue;
+                    std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+                    if (auto value = decode(stmt)) rows.emplace(std::move(key), std::move(*value));
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close_v2(db);
+    std::error_code ec;
+    std::filesystem::remove_all(copy->parent_path(), ec);
+    return rows;
+}
+
+// True when `file` opens and passes the integrity check, without writing to it.
+bool isSound(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (openForReading(file, &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            ok = text && std::string_view(text) == "ok";
+        }
+        sqlite3_finalize(stmt);
+        if (ok) {
+            ok = sqlite3_prepare_v2(db, kLoadSql, -1, &stmt, nullptr) == SQLITE_OK;
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+std::filesystem::path backupPath(const std::filesystem::path& path) {
+    return path.string() + ".bak";
+}
+
 }  // namespace
 
 struct Prefs::Impl {
@@ -147,10 +283,21 @@ struct Prefs::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    int lastRc = SQLITE_OK;  // of the last failed open step
+    // Keys changed in memory that the file refused (locked, read-only, full disk): written with
+    // the next change that goes through, and once more when the store closes.
+    std::unordered_set<std::string> unsaved;
+    bool refusalReported = false;  // one line per stretch of refused writes, never one per frame
+    bool readOnly = false;         // loaded from a file that cannot be written
+    std::string notice;            // what the player should be told about this store, once
 
     ~Impl() { close(); }
 
     void close() {
+        if (db && !unsaved.empty()) {
+            sqlite3_busy_timeout(db, kCloseBusyTimeoutMs);
+            flushUnsaved();
+        }
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
@@ -158,6 +305,7 @@ struct Prefs::Impl {
         if (db) sqlite3_close_v2(db);
         db = nullptr;
         values.clear();
+        unsaved.clear();
     }
 
     std::string errmsg() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -179,12 +327,14 @@ struct Prefs::Impl {
         return rc;
     }
 
-    OpenResult failed(int rc, const std::string& what) {
+    OpenResult failed(int rc, const std::string& what, bool quiet = false) {
+        lastRc = rc;
         if (isDamage(rc)) {
             logError(path.string() + " is damaged (" + what + ": " + errmsg() + ")");
             return OpenResult::Damaged;
         }
-        logError("cannot open " + path.string() + " (" + what + ": " + errmsg() + ")");
+        if (isWriteRefusal(rc)) return OpenResult::ReadOnly;
+        if (!quiet) logError("cannot open " + path.string() + " (" + what + ": " + errmsg() + ")");
         return OpenResult::Failed;
     }
 
@@ -193,7 +343,9 @@ struct Prefs::Impl {
         int rc =
             sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "open");
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+        // SQLite quietly opens a write-protected file for reading only.
+        if (sqlite3_db_readonly(db, "main") == 1) return OpenResult::ReadOnly;
 
         // The file is small (a few dozen keys), so a full check costs next to nothing at start-up
         // and catches damage before a write can spread it.
@@ -240,7 +392,26 @@ struct Prefs::Impl {
             rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
             if (rc != SQLITE_OK) return failed(rc, "prepare");
         }
-        return load();
+        const OpenResult loaded = load();
+        // In play a change never waits for another process (see kOpenBusyTimeoutMs).
+        if (loaded == OpenResult::Ok) sqlite3_busy_timeout(db, 0);
+        return loaded;
+    }
+
+    // Reads what a file holds without writing to it; the store then lives in memory.
+    bool openReadOnly(const std::filesystem::path& file) {
+        path = file;
+        Rows rows = readableRows(file);
+        if (rows.empty() && !isSound(file)) {
+            // Nothing readable: an empty or foreign file gives an empty store all the same.
+            sqlite3* probe = nullptr;
+            const bool opens = openForReading(file, &probe) == SQLITE_OK;
+            sqlite3_close_v2(probe);
+            if (!opens) return false;
+        }
+        for (auto& [key, value] : rows) values.insert_or_assign(key, std::move(value));
+        readOnly = true;
+        return true;
     }
 
     OpenResult load() {
@@ -267,33 +438,134 @@ struct Prefs::Impl {
         return OpenResult::Ok;
     }
 
-    // Runs a kept statement once; logs a refusal ("cannot <verb> <key>: ..."). The statement is
-    // ready for reuse afterwards. The message is only built on failure: this runs every frame.
-    void step(sqlite3_stmt* stmt, const char* verb, const std::string* key) {
-        if (sqlite3_step(stmt) != SQLITE_DONE) {
-            std::string text = std::string("cannot ") + verb;
-            if (key) text.append(" ").append(quoteKey(*key));
-            logError(text + ": " + errmsg() + "; the change is kept in memory only");
+    // After damage: the damaged file is already moved aside. Put the last-good copy in its place
+    // (when there is a sound one), open it, then carry over every row of the damaged file that
+    // can still be read, since those changes came after the copy was taken.
+    OpenResult heal(const std::filesystem::path& aside) {
+        namespace fs = std::filesystem;
+        const fs::path bak = backupPath(path);
+        std::error_code ec;
+        bool restored = false;
+        if (fs::exists(bak, ec) && isSound(bak)) {
+            fs::copy_file(bak, path, fs::copy_options::overwrite_existing, ec);
+            restored = !ec;
+            if (ec) logError("cannot restore " + bak.string() + ": " + ec.message());
         }
+        OpenResult result = open(path);
+        if (result != OpenResult::Ok) return result;
+        bool newer = true;
+        if (restored) {
+            // A damaged file older than the copy (put back by hand) has nothing newer to give.
+            auto stamp = [](const fs::path& f) {
+                std::error_code e;
+                const auto t = fs::last_write_time(f, e);
+                return e ? fs::file_time_type::min() : t;
+            };
+            const auto damagedAt = std::max(stamp(aside), stamp(aside.string() + "-wal"));
+            newer = damagedAt >= stamp(bak);
+        }
+        int carried = 0;
+        if (newer) {
+            for (auto& [key, value] : readableRows(aside)) {
+                const auto it = values.find(key);
+                if (it != values.end() && it->second == value) continue;
+                values.insert_or_assign(key, std::move(value));
+                persist(key, "save");
+                ++carried;
+            }
+        }
+        const std::string count = std::to_string(carried) + (carried == 1 ? " value" : " values");
+        if (restored) {
+            logError("the profile was damaged and is kept as " + aside.string() +
+                     "; restored the last good copy and carried over " + count +
+                     " that could still be read");
+        } else {
+            logError("the profile was damaged and is kept as " + aside.string() +
+                     "; no good copy was kept, so a fresh one starts with the " + count +
+                     " that could still be read");
+        }
+        notice = "PROFILE_RESTORED";
+        return OpenResult::Ok;
+    }
+
+    // The last-good copy: SQLite's online backup into <file>.bak, through a temporary name so a
+    // kill half way never leaves a broken copy. Taken at each clean start; the store is small.
+    void keepBackup() {
+        namespace fs = std::filesystem;
+        const fs::path bak = backupPath(path);
+        const fs::path tmp = bak.string() + ".tmp";
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        sqlite3* dest = nullptr;
+        bool ok = false;
+        if (sqlite3_open_v2(tmp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) == SQLITE_OK) {
+            if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", db, "main")) {
+                ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+                ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+            }
+        }
+        sqlite3_close_v2(dest);
+        if (ok) fs::rename(tmp, bak, ec);
+        if (!ok || ec) {
+            fs::remove(tmp, ec);
+            logError("cannot keep a copy of " + path.string() + " in " + bak.string());
+        }
+    }
+
+    // Writes the current value of `key` (or its absence) to the file.
+    bool writeKey(const std::string& key) {
+        const auto it = values.find(key);
+        sqlite3_stmt* stmt = it == values.end() ? remove : upsert;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != values.end()) {
+            const Value& value = it->second;
+            sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()) + 1);
+            if (const int* i = std::get_if<int>(&value)) {
+                sqlite3_bind_int(stmt, 3, *i);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+            } else {
+                const std::string& text = std::get<std::string>(value);
+                sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+        }
+        const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        return ok;
+    }
+
+    bool flushUnsaved() {
+        for (auto it = unsaved.begin(); it != unsaved.end();) {
+            if (!writeKey(*it)) return false;
+            it = unsaved.erase(it);
+        }
+        return true;
+    }
+
+    // Writes a change of `key` through to the file; a refusal is kept for later and reported
+    // once, until writing works again.
+    void persist(const std::string& key, const char* verb) {
+        if (!db) return;
+        unsaved.insert(key);
+        if (flushUnsaved()) {
+            if (refusalReported) {
+                PlatformLog::info("[Prefs] " + path.string() + " takes changes again; the kept ones are saved");
+            }
+            refusalReported = false;
+            return;
+        }
+        if (!refusalReported) {
+            logError(std::string("cannot ") + verb + " " + quoteKey(key) + ": " + errmsg() +
+                     "; changes are kept in memory and saved once the file takes them");
+            refusalReported = true;
+        }
     }
 
     void set(const std::string& key, Value value) {
-        if (db) {
-            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()) + 1);
-            if (const int* i = std::get_if<int>(&value)) {
-                sqlite3_bind_int(upsert, 3, *i);
-            } else if (const float* f = std::get_if<float>(&value)) {
-                sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
-            } else {
-                const std::string& s = std::get<std::string>(value);
-                sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-            }
-            step(upsert, "save", &key);
-        }
         values.insert_or_assign(key, std::move(value));
+        persist(key, "save");
     }
 
     template <typename T>
@@ -310,10 +582,21 @@ std::unique_ptr<Prefs> Prefs::openInMemory() {
     return std::unique_ptr<Prefs>(new Prefs(std::make_unique<Impl>()));
 }
 
+std::unique_ptr<Prefs> Prefs::openSnapshot(const std::filesystem::path& path) {
+    auto impl = std::make_unique<Impl>();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !impl->openReadOnly(path)) {
+        logError("cannot read " + path.string() + "; starting from an empty profile");
+    }
+    impl->readOnly = false;
+    return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+}
+
 std::unique_ptr<Prefs> Prefs::openFile(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
     const char* const inMemory = "; preferences are kept in memory only this session";
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     if (ec) {
         logError("cannot create the folder of " + path.string() + ": " + ec.message() + inMemory);
         return openInMemory();
@@ -325,17 +608,39 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::filesystem::path& path) {
         impl->close();
         const auto aside = moveAside(path);
         if (!aside) {
+            // Most often a read-only folder: play with what can still be read.
+            auto readOnly = std::make_unique<Impl>();
+            if (readOnly->openReadOnly(path)) {
+                readOnly->notice = "PROFILE_READONLY";
+                logError(path.string() + " is damaged and cannot be moved aside; playing with the " +
+                         std::to_string(readOnly->values.size()) +
+                         " values that can still be read, and progress will not be saved");
+                return std::unique_ptr<Prefs>(new Prefs(std::move(readOnly)));
+            }
             logError("leaving " + path.string() + " untouched" + inMemory);
             return openInMemory();
         }
-        logError("moved the damaged store to " + aside->string() + " and started a fresh one");
-        result = impl->open(path);
+        result = impl->heal(*aside);
+    }
+    if (result == OpenResult::ReadOnly) {
+        impl->close();
+        auto readOnly = std::make_unique<Impl>();
+        if (fs::exists(path, ec) && readOnly->openReadOnly(path)) {
+            readOnly->notice = "PROFILE_READONLY";
+            logError(path.string() +
+                     " cannot be written (read-only file or folder); playing with what it holds, "
+                     "and progress will not be saved");
+            return std::unique_ptr<Prefs>(new Prefs(std::move(readOnly)));
+        }
+        logError("cannot open " + path.string() + " for writing (" + sqlite3_errstr(impl->lastRc) + ")" + inMemory);
+        return openInMemory();
     }
     if (result != OpenResult::Ok) {
         impl->close();
         logError("cannot use " + path.string() + inMemory);
         return openInMemory();
     }
+    impl->keepBackup();
     return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
 }
 
@@ -371,25 +676,65 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    if (impl_->db) {
-        sqlite3_bind_text(impl_->remove, 1, key.data(), static_cast<int>(key.size()),
-                          SQLITE_STATIC);
-        impl_->step(impl_->remove, "delete", &key);
-    }
     impl_->values.erase(key);
+    impl_->persist(key, "delete");
 }
 
 void Prefs::deleteAll() {
-    if (impl_->db) impl_->step(impl_->removeAll, "delete all keys", nullptr);
-    impl_->values.clear();
+    Impl& m = *impl_;
+    if (m.db) {
+        const bool ok = sqlite3_step(m.removeAll) == SQLITE_DONE;
+        sqlite3_reset(m.removeAll);
+        if (!ok) {
+            // Each key is deleted one by one once the file takes changes again.
+            for (const auto& entry : m.values) m.unsaved.insert(entry.first);
+            if (!m.refusalReported) {
+                logError("cannot delete all keys: " + m.errmsg() +
+                         "; changes are kept in memory and saved once the file takes them");
+                m.refusalReported = true;
+            }
+        } else {
+            m.unsaved.clear();
+        }
+    }
+    m.values.clear();
 }
 
 size_t Prefs::size() const {
     return impl_->values.size();
 }
 
+std::vector<Prefs::Entry> Prefs::entries() const {
+    std::vector<Entry> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) {
+        Entry e;
+        e.key = key;
+        if (const int* i = std::get_if<int>(&value)) {
+            e.intValue = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            e.type = Entry::Type::Float;
+            e.floatValue = *f;
+        } else {
+            e.type = Entry::Type::String;
+            e.stringValue = std::get<std::string>(value);
+        }
+        out.push_back(std::move(e));
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
 bool Prefs::isPersistent() const {
     return impl_->db != nullptr;
+}
+
+bool Prefs::isReadOnly() const {
+    return impl_->readOnly;
+}
+
+std::string Prefs::takeNotice() {
+    return std::exchange(impl_->notice, std::string());
 }
 
 namespace {

@@ -6,10 +6,14 @@
 // set of another type replaces both the value and its type. Keys are case-sensitive and may be
 // any text.
 //
-// Nothing here ever stops play: a write the database refuses is logged ("[Prefs] ...") and the
-// in-memory value changes all the same; a file that cannot be opened leaves an in-memory store;
-// a damaged file is moved aside as <name>.corrupt-<timestamp> (never deleted) and a fresh store
-// starts in its place.
+// Nothing here ever stops play: a write the database refuses (another process holding the file,
+// a full disk) is logged once, the in-memory value changes all the same and the change is
+// written with the next one the file takes. A file that cannot be opened leaves an in-memory
+// store; a file that can be read but not written is played read-only.
+//
+// Healing: each clean open keeps a last-good copy in <name>.bak. A damaged file is moved aside
+// as <name>.corrupt-<timestamp> (never deleted), the last-good copy is put back, and every row
+// of the damaged file that can still be read is carried over.
 //
 // Game code uses the process-wide store through the static shorthands (Prefs::GetInt, ...);
 // start-up installs the file store with setCurrent(), tests install an in-memory one.
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rf {
 
@@ -29,6 +34,9 @@ class Prefs {
     static std::unique_ptr<Prefs> openFile(const std::filesystem::path& path);
     // A store that keeps nothing after it is destroyed (tests, and the fallback above).
     static std::unique_ptr<Prefs> openInMemory();
+    // An in-memory store holding what the file at `path` holds, read without writing to the file
+    // (nor creating it). Tool runs use it so a player's profile is never changed by them.
+    static std::unique_ptr<Prefs> openSnapshot(const std::filesystem::path& path);
 
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -47,9 +55,26 @@ class Prefs {
     void deleteAll();
     // Number of readable keys.
     size_t size() const;
+    // Every readable key with its value, sorted by key (what a replay starts from).
+    struct Entry {
+        enum class Type { Int, Float, String };
+        std::string key;
+        Type type = Type::Int;
+        int intValue = 0;
+        float floatValue = 0.0f;
+        std::string stringValue;
+    };
+    std::vector<Entry> entries() const;
 
     // True when changes go to a file; false for an in-memory store (also after a failed open).
     bool isPersistent() const;
+    // True when the store was read from a file that cannot be written: play goes on with what
+    // it held, and changes are kept in memory only.
+    bool isReadOnly() const;
+    // What the player should be told about the store once (a text key of the localisation
+    // table: "PROFILE_RESTORED" after damage was repaired, "PROFILE_READONLY" when progress
+    // will not be saved), or empty. Cleared by the call.
+    std::string takeNotice();
 
     // The process-wide store. Lazily an in-memory one when start-up installed none.
     static Prefs& current();

@@ -71,7 +71,12 @@ struct Mesh {
 
     void recalculateBounds();
     void recalculateNormals();
-    void markChanged() { ++version; }
+    void markChanged() {
+        ++version;
+        ++changes;
+    }
+    // Changes marked on any mesh in the process, so users can tell at a glance that none was.
+    static inline uint64_t changes = 0;
 };
 using MeshRef = std::shared_ptr<Mesh>;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assert.h"
 #include "platform/hook_guard.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -199,6 +200,7 @@ void Scene::runGui() {
 
 RoutineId Scene::startRoutine(Behaviour* owner, Routine routine) {
     Routine::Handle h = routine.release();
+    RF_ASSERT(h, "a Routine starts once: call the routine function again for a new one (this one was started or moved from)");
     if (!h) return {};
     RoutineEntry e{nextRoutineId_++, h, Handle<Behaviour>(owner)};
     RoutineId id{e.id};
@@ -209,7 +211,21 @@ RoutineId Scene::startRoutine(Behaviour* owner, Routine routine) {
 // Resumes one routine; false when it has ended (its frame is then destroyed).
 bool Scene::resume(RoutineEntry& e) {
     e.handle.promise().wait = WaitKind::None;
+    // A routine may stop itself (or destroy its owner) while it runs; its frame is freed once it
+    // has suspended, never under its own feet. Nested resumes (a routine starting another) keep
+    // the outer one's mark.
+    const Routine::Handle outer = running_;
+    const bool outerStopped = runningStopped_;
+    running_ = e.handle;
+    runningStopped_ = false;
     e.handle.resume();
+    const bool stopped = runningStopped_;
+    running_ = outer;
+    runningStopped_ = outerStopped;
+    if (stopped) {
+        e.handle.destroy();
+        return false;
+    }
     auto& p = e.handle.promise();
     if (p.error) {
         try {
@@ -239,8 +255,7 @@ void Scene::runRoutines() {
         RoutineEntry& e = routines_[i];
         if (!e.handle) continue;
         if (!e.owner) {
-            e.handle.destroy();
-            e.handle = {};
+            endRoutine(e);
             continue;
         }
         auto& p = e.handle.promise();
@@ -262,21 +277,24 @@ void Scene::runRoutines() {
                     routines_.end());
 }
 
+void Scene::endRoutine(RoutineEntry& e) {
+    if (e.handle == running_) {
+        runningStopped_ = true;  // resume() frees it once it has suspended
+    } else {
+        e.handle.destroy();
+    }
+    e.handle = {};
+}
+
 void Scene::stopRoutine(RoutineId id) {
     for (auto& e : routines_) {
-        if (e.id == id.value && e.handle) {
-            e.handle.destroy();
-            e.handle = {};
-        }
+        if (e.id == id.value && e.handle) endRoutine(e);
     }
 }
 
 void Scene::stopRoutinesOf(const Behaviour* owner) {
     for (auto& e : routines_) {
-        if (e.handle && e.owner.get() == owner) {
-            e.handle.destroy();
-            e.handle = {};
-        }
+        if (e.handle && e.owner.get() == owner) endRoutine(e);
     }
 }
 
@@ -348,10 +366,7 @@ void Scene::doReload() {
         }
     }
     for (auto& e : routines_) {
-        if (e.handle && !e.owner) {
-            e.handle.destroy();
-            e.handle = {};
-        }
+        if (e.handle && !e.owner) endRoutine(e);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const RoutineEntry& e) { return !e.handle; }),

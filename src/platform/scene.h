@@ -133,6 +133,7 @@ private:
     void tearDownComponent(Component* c);
     void compact();
     bool resume(RoutineEntry& e);
+    void endRoutine(RoutineEntry& e);  // destroys its frame, or marks the running one
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;         // sorted by (order, sequence)
@@ -143,6 +144,8 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<RoutineEntry> routines_;
     std::function<void(Scene&)> builder_;
+    Routine::Handle running_;       // the routine being resumed now, if any
+    bool runningStopped_ = false;   // it was stopped while it ran
     uint64_t nextSequence_ = 1;
     uint64_t nextRoutineId_ = 1;
     int buildDepth_ = 0;

@@ -1,6 +1,6 @@
 // Desktop implementations of the platform services.
-//   adverts:      a house advert presented by the game itself (a card with a close control);
-//                 headless, every advert completes at once, watched to the end
+//   adverts:      headless, every advert completes at once, watched to the end; the window game
+//                 installs HouseAdverts (house_adverts.h), which the game draws as a card
 //   game service: no sign-in on the desktop (always "not signed in", sign-in answers false)
 //   browser:      xdg-open, started without a shell, for http and https addresses only
 //   network:      any non-loopback interface that is up counts as a local network

@@ -33,6 +33,7 @@ void Session::load(std::function<void(Scene&)> builder) {
 
 void Session::step(double realSeconds) {
     if (player_) player_->think(*this);
+    if (timing_) realSeconds = timing_(frame_, realSeconds);
     engine_.step(realSeconds);
     ++frame_;
     for (auto& o : observers_) o(*this);

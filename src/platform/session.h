@@ -65,6 +65,12 @@ public:
     void setSampleTap(std::function<void(long frame, const PointerSample&)> tap) {
         sampleTap_ = std::move(tap);
     }
+    // Decides the real seconds of each step before it runs: called with the step's number and the
+    // wall-clock seconds the loop measured (< 0 headless); returns the seconds the engine uses
+    // (< 0: the same as the game step). A recording or a replay makes real time repeatable here.
+    void setStepTiming(std::function<double(long frame, double wallSeconds)> timing) {
+        timing_ = std::move(timing);
+    }
     // Called after every step, in the order added (level reports, state hashes).
     void addStepObserver(std::function<void(Session&)> observer) {
         observers_.push_back(std::move(observer));
@@ -79,6 +85,7 @@ private:
     Engine engine_;
     std::unique_ptr<Player> player_;
     std::function<void(long, const PointerSample&)> sampleTap_;
+    std::function<double(long, double)> timing_;
     std::vector<std::function<void(Session&)>> observers_;
     long frame_ = 0;
 };

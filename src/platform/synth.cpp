@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -219,6 +222,43 @@ AudioClipRef Synth::clip(const std::string& name) {
     AudioClipRef c = r->second();
     built.emplace(name, c);
     return c;
+}
+
+namespace {
+struct BackgroundClips {
+    std::map<std::string, AudioClipRef> clips;
+    std::future<void> worker;  // joined at exit, after the recipes it reads were made
+
+    BackgroundClips() {
+        const auto& all = recipes();  // made here, on this thread, so it outlives the worker
+        std::vector<std::pair<std::function<AudioClipRef()>, AudioClipRef>> work;
+        std::vector<std::promise<void>> done(all.size());
+        size_t i = 0;
+        for (const auto& [name, recipe] : all) {
+            auto c = std::make_shared<AudioClip>();
+            c->name = name;
+            c->sampleRate = Synth::kSampleRate;
+            c->making = done[i++].get_future().share();
+            clips.emplace(name, c);
+            work.emplace_back(recipe, c);
+        }
+        worker = std::async(std::launch::async, [work = std::move(work), done = std::move(done)]() mutable {
+            for (size_t k = 0; k < work.size(); ++k) {
+                AudioClipRef made = work[k].first();
+                work[k].second->samples = std::move(made->samples);
+                done[k].set_value();
+            }
+        });
+    }
+};
+}  // namespace
+
+AudioClipRef Synth::clipInBackground(const std::string& name) {
+    static BackgroundClips background;
+    auto it = background.clips.find(name);
+    if (it != background.clips.end()) return it->second;
+    PlatformLog::error("sound: no synthesised clip named \"" + name + "\"");
+    return nullptr;
 }
 
 const std::vector<std::string>& Synth::names() {

@@ -16,6 +16,10 @@ public:
     // The clip of that name ("bounce", "pass", "death", "finish", "coin", "diamond", "crown",
     // "glass", "stone", "fireworks", "click"); null, with a log line, for any other name.
     static AudioClipRef clip(const std::string& name);
+    // The same sound as a clip whose samples are made on a worker thread, started by the first
+    // call, that makes every clip in turn: a scene can hand its sources their clips without
+    // waiting for any. AudioClip::ready() waits for one. The same clip object on every call.
+    static AudioClipRef clipInBackground(const std::string& name);
     static const std::vector<std::string>& names();
 };
 

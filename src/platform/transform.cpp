@@ -8,8 +8,44 @@
 
 namespace rf {
 
+namespace {
+// Never freed: transforms of a scene that outlives main's statics may still leave it.
+std::vector<Transform*>& movedList() {
+    static auto* list = new std::vector<Transform*>();
+    return *list;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (listed_) {
+        auto& list = movedList();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+void Transform::listMoved() {
+    listed_ = true;
+    movedList().push_back(this);
+}
+
+void Transform::takeMoved(std::vector<Transform*>& out, const Scene& scene) {
+    auto& list = movedList();
+    out.clear();
+    size_t kept = 0;
+    for (Transform* t : list) {
+        if (&t->owner_->scene() == &scene) {
+            t->listed_ = false;
+            out.push_back(t);
+        } else {
+            list[kept++] = t;
+        }
+    }
+    list.resize(kept);
+}
+
 void Transform::detach() {
     if (!parent_) return;
+    moved();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -23,13 +59,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     detach();
     parent_ = parent;
+    moved();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
     }
 }
 
@@ -98,11 +135,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quat& world) {
-    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
@@ -118,7 +155,7 @@ Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() 
 void Transform::rotate(const Vec3& e, Space space) {
     Quat q = euler(e);
     if (space == Space::Self) {
-        localRotation_ = localRotation_ * q;
+        setLocalRotation(localRotation_ * q);
     } else {
         setRotation(q * rotation());
     }
@@ -127,7 +164,7 @@ void Transform::rotate(const Vec3& e, Space space) {
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
     Quat q = angleAxis(degrees, axis);
     if (space == Space::Self) {
-        localRotation_ = localRotation_ * q;
+        setLocalRotation(localRotation_ * q);
     } else {
         setRotation(q * rotation());
     }

@@ -10,12 +10,14 @@
 namespace rf {
 
 class GameObject;
+class Scene;
 
 enum class Space { Self, World };
 
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -36,10 +38,10 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = euler(e); }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; moved(); }
+    void setLocalRotation(const Quat& q) { localRotation_ = q; moved(); }
+    void setLocalScale(const Vec3& s) { localScale_ = s; moved(); }
+    void setLocalEulerAngles(const Vec3& e) { localRotation_ = euler(e); moved(); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -63,8 +65,21 @@ public:
     void rotate(const Vec3& axis, float degrees, Space space = Space::Self);
     void translate(const Vec3& delta, Space space = Space::Self);
 
+    // A watched transform puts itself on the moved list at its first change of local pose or
+    // parent since the list was last taken; the physics keeps collider bounds this way instead of
+    // reading every transform at every step. Watching stays on once set.
+    void watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+    // Hands over (and empties) the list of watched transforms moved since the last call.
+    // Only the transforms of `scene` are taken; the others stay listed for their own scene.
+    static void takeMoved(std::vector<Transform*>& out, const Scene& scene);
+
 private:
     friend class Scene;
+    void moved() {
+        if (watched_ && !listed_) listMoved();
+    }
+    void listMoved();
     friend class GameObject;
     void detach();
 
@@ -74,6 +89,8 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityQuat();
     Vec3 localScale_{1.0f};
+    bool watched_ = false;
+    bool listed_ = false;
 };
 
 }  // namespace rf

@@ -7,6 +7,8 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "profile/Skins.h"
+#include "scene/SkinLooks.h"
+#include "scene/SkinPortrait.h"
 #include "scene/SoundContent.h"
 
 namespace rf {
@@ -70,17 +72,15 @@ MaterialRef effectMaterial(const char* name, Color c, bool additive) {
     return m;
 }
 
-// The look of skin `id` other than 0: its own glossy colour around the colour wheel.
+// The surface of skin `id` other than 0: its painted texture under a white colour, so the
+// picture on the surface is what shows; its own highlight colour.
 MaterialRef skinMaterial(int id) {
-    auto m = std::make_shared<Material>("skin" + std::to_string(id));
-    const float h = std::fmod(static_cast<float>(id) * 0.137f, 1.0f) * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    const int sector = static_cast<int>(h);
-    const Vec3 rgb = sector == 0 ? Vec3(1, x, 0) : sector == 1 ? Vec3(x, 1, 0) : sector == 2 ? Vec3(0, 1, x)
-                   : sector == 3 ? Vec3(0, x, 1) : sector == 4 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
-    const Vec3 c = glm::mix(Vec3(0.25f), rgb, 0.85f);
-    m->setColor({c.x, c.y, c.z, 1});
-    m->setColor("_SpecColor", Color{1, 1, 1, 1});
+    const SkinLook& look = skinLook(id);
+    auto m = std::make_shared<Material>("skin." + look.name);
+    m->setColor(look.tint);
+    m->setColor("_SpecColor", look.spec);
+    m->setTexture("_MainTex", look.surface);
+    m->transparent = look.transparent;
     return m;
 }
 
@@ -104,8 +104,8 @@ Template burst(const std::string& name, ParticleEmission e, MaterialRef mat) {
     });
 }
 
-Template splashMark(const MaterialRef& mat) {
-    return Templates::add("effect.splashMark", [mat](Scene& s) {
+Template splashMark(const std::string& name, const MaterialRef& mat) {
+    return Templates::add(name, [mat](Scene& s) {
         GameObject* o = s.createObject("splashMark");
         meshObject(s, "decal", &o->transform(), discMesh(0.55f), mat);
         return o;
@@ -250,21 +250,34 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
         burst("effect.random.2", emission(10, 3, 0.3f, 0.8f, Color{0.8f, 0.7f, 0.5f, 0.8f}, Color{0.4f, 0.3f, 0.2f, 0}, 6.0f), spark),
     };
 
-    // Skin models: children of the ball, skin 0 complete, the others its colour variants.
+    // Skin models: children of the ball. Skin 0 wears the scheme's colours; every other skin its
+    // own painted surface, parts and effect colours.
     GameObject* list = s.createObject("SkinsList", &ball->transform());
-    Template small = burst("effect.skin.littlePot", emission(8, 4, 0.22f, 0.3f, white, Color{1, 1, 1, 0}), spark);
-    Template large = burst("effect.skin.largePot", emission(18, 7, 0.32f, 0.45f, white, Color{1, 1, 1, 0}), spark);
-    Template mark = splashMark(looks.trailGlobal);
-    Template endFx = burst("effect.skin.end", emission(20, 5, 0.3f, 0.8f, white, Color{1, 1, 1, 0}), spark);
-    Template finishFx = burst("effect.skin.finish",
-                              emission(80, 16, 0.4f, 1.4f, Color{1, 0.9f, 0.3f, 1}, Color{0.9f, 0.3f, 1, 0}, 10.0f), spark);
-    Template boom = burst("effect.skin.boom",
-                          emission(36, 14, 0.5f, 0.6f, Color{0.9f, 0.95f, 1, 1}, Color{0.6f, 0.8f, 1, 0}, 20.0f), spark);
     std::vector<Handle<GameObject>> skins;
-    for (int id = 0; id < 20; ++id) {
+    for (int id = 0; id < kSkinModels; ++id) {
+        const SkinLook& look = skinLook(id);
+        const std::string tag = "effect.skin." + std::to_string(id) + ".";
+        const MaterialRef& fxSpark = spark;  // the emission colours carry each skin's own
+        const Color main = look.fxMain, accent = look.fxAccent;
+        const Color mainFade{main.r, main.g, main.b, 0}, accentFade{accent.r, accent.g, accent.b, 0};
+        Template small = burst(tag + "littlePot", emission(8, 4, 0.22f, 0.3f, main, mainFade), fxSpark);
+        Template large = burst(tag + "largePot", emission(18, 7, 0.32f, 0.45f, main, accentFade), fxSpark);
+        MaterialRef markMat = looks.trailGlobal;
+        MaterialRef trailMat = looks.trail;
+        if (id != 0) {
+            markMat = effectMaterial(("mark." + look.name).c_str(), Color{look.mark.r, look.mark.g, look.mark.b, 0.85f}, false);
+            trailMat = effectMaterial(("trail." + look.name).c_str(), Color{main.r, main.g, main.b, 0.8f}, true);
+        }
+        MaterialRef bigTrailMat =
+            id == 0 ? looks.trailGlobal : effectMaterial(("bigTrail." + look.name).c_str(), Color{accent.r, accent.g, accent.b, 0.85f}, true);
+        Template mark = splashMark(tag + "splashMark", markMat);
+        Template endFx = burst(tag + "end", emission(20, 5, 0.3f, 0.8f, main, mainFade), fxSpark);
+        Template finishFx = burst(tag + "finish", emission(80, 16, 0.4f, 1.4f, main, accentFade, 10.0f), fxSpark);
+        Template boom = burst(tag + "boom", emission(36, 14, 0.5f, 0.6f, accent, mainFade, 20.0f), fxSpark);
         GameObject* model = s.createObject("skin" + std::to_string(id), &list->transform());
-        MaterialRef look = id == 0 ? looks.ball : skinMaterial(id);
-        meshObject(s, "body", &model->transform(), sphereMesh(), look);
+        MaterialRef surface = id == 0 ? looks.ball : skinMaterial(id);
+        meshObject(s, "body", &model->transform(), sphereMesh(), surface);
+        addSkinParts(s, model->transform(), id, kBallMeshRadius);
         auto* anim = model->addComponent<Animator>();
         anim->states["stand"] = {"stand", 0.3f, false, nullptr};
         anim->states["dash"] = {"dash", 0.25f, false, [](GameObject& g, float t) {
@@ -280,8 +293,8 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
         fx->_EndEffect = endFx;
         fx->_FinishEffect = finishFx;
         fx->_BoomEffect = boom;
-        fx->littleTrail = trail(s, &model->transform(), "littleTrail", looks.trail, 0.5f, 40);
-        fx->bigTrail = trail(s, &model->transform(), "bigTrail", looks.trailGlobal, 0.9f, 70);
+        fx->littleTrail = trail(s, &model->transform(), "littleTrail", trailMat, 0.5f, 40);
+        fx->bigTrail = trail(s, &model->transform(), "bigTrail", bigTrailMat, 0.9f, 70);
         GameObject* shield = meshObject(s, "reviveShield", &model->transform(), sphereMesh(),
                                         effectMaterial("shield", Color{0.6f, 0.9f, 1.0f, 0.35f}, true));
         shield->transform().setLocalScale(Vec3(1.7f));
@@ -303,6 +316,7 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
     }
     bat->setActive(false);
     info->Batman = bat;
+    renderSkinPictures(skins, bat);
     return m;
 }
 

@@ -1,6 +1,6 @@
-// The ball: its body and collider, its bounce material, the twenty skin models (skin 0 complete
-// with every effect, the others its colour variants), the bat form of skin 7, the effect holders
-// and the templates of its effects and of the scene effects.
+// The ball: its body and collider, its bounce material, the twenty skin models (each with its own
+// surface, parts and effect colours, and its picture rendered from the model), the bat form of
+// skin 7, the effect holders and the templates of its effects and of the scene effects.
 #pragma once
 
 #include "platform/render.h"

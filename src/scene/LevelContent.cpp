@@ -1,5 +1,6 @@
 #include "scene/LevelContent.h"
 
+#include <memory>
 #include <string>
 
 #include "gameplay/Base.h"
@@ -106,7 +107,9 @@ Template ensureTemplate(const std::string& name, Template::Recipe recipe) {
 }
 
 Template ringTemplate(const RingDef& def) {
-    return ensureTemplate(def.name, [def](Scene& s) { return makeRing(s, def); });
+    if (Template t = Templates::find(def.name)) return t;
+    auto layout = std::make_shared<const RingLayout>(ringLayout(def));
+    return Templates::add(def.name, [def, layout](Scene& s) { return makeRing(s, def, *layout); });
 }
 
 Template pickupTemplate(const std::string& name, const std::string& triggerTag) {

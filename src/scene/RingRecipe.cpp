@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <sstream>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -76,20 +76,23 @@ std::vector<Run> piecesOf(const RingDef& def) {
 // The yaw (degrees, the engine's rotation about y) whose forward points along angle `theta`.
 float yawFacing(float thetaDegrees) { return 90.0f - thetaDegrees; }
 
-std::string geometryKey(const RingDef& def, float arc, int segments) {
-    std::ostringstream k;
-    k << arc << '/' << def.innerRadius << '/' << def.outerRadius << '/' << def.thickness << '/'
-      << segments;
-    return k.str();
-}
+// What a piece's mesh is made from, compared as plain values.
+struct PieceShape {
+    float arc, inner, outer, thickness;
+    int segments;
+    bool operator<(const PieceShape& o) const {
+        return std::tie(arc, inner, outer, thickness, segments) <
+               std::tie(o.arc, o.inner, o.outer, o.thickness, o.segments);
+    }
+};
 
 // A piece's mesh depends only on its arc and the ring's section: built in the piece's own
 // frame (arc centred on +z), so identical pieces share one mesh. Users that change a mesh take
 // their own copy (MeshFilter::mesh).
 MeshRef pieceMesh(const RingDef& def, float arc) {
-    static std::map<std::string, MeshRef> cache;
+    static std::map<PieceShape, MeshRef> cache;
     const int segments = std::max(2, static_cast<int>(std::ceil(arc / std::max(0.5f, def.segmentDegrees))));
-    const std::string key = geometryKey(def, arc, segments);
+    const PieceShape key{arc, def.innerRadius, def.outerRadius, def.thickness, segments};
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     MeshBuilder b;
@@ -288,22 +291,31 @@ MeshRef decorationMesh(const std::string& tag) {
     return mesh;
 }
 
-GameObject* makeRing(Scene& scene, const RingDef& def) {
-    GameObject* layer = scene.createObject(def.name ? def.name : "ring");
-    layer->setTag(def.layerTag ? def.layerTag : "Untagged");
-    Transform* lt = &layer->transform();
-
+RingLayout ringLayout(const RingDef& def) {
+    RingLayout layout;
     int index = 0;
     for (const Run& run : piecesOf(def)) {
         const float arc = run.a1 - run.a0;
         const float middle = 0.5f * (run.a0 + run.a1);
-        GameObject* piece = scene.createObject("piece" + std::to_string(index++), lt);
-        piece->setTag(sectorTag(run.kind));
-        const float yaw = yawFacing(middle);
-        piece->transform().setLocalRotation(angleAxis(yaw, {0, 1, 0}));
         // The cached mesh is centred on +z; the piece's turn puts it at `middle`.
-        MeshRef mesh = pieceMesh(def, arc);
-        addRenderer(piece, mesh, materialFor(run.kind, def));
+        layout.pieces.push_back({"piece" + std::to_string(index++), sectorTag(run.kind), run.kind,
+                                 angleAxis(yawFacing(middle), {0, 1, 0}), pieceMesh(def, arc)});
+    }
+    return layout;
+}
+
+GameObject* makeRing(Scene& scene, const RingDef& def) { return makeRing(scene, def, ringLayout(def)); }
+
+GameObject* makeRing(Scene& scene, const RingDef& def, const RingLayout& layout) {
+    GameObject* layer = scene.createObject(def.name ? def.name : "ring");
+    layer->setTag(def.layerTag ? def.layerTag : "Untagged");
+    Transform* lt = &layer->transform();
+
+    for (const RingLayout::Piece& p : layout.pieces) {
+        GameObject* piece = scene.createObject(p.name, lt);
+        piece->setTag(p.tag);
+        piece->transform().setLocalRotation(p.rotation);
+        addRenderer(piece, p.mesh, materialFor(p.kind, def));
         piece->addComponent<MeshCollider>();
     }
 

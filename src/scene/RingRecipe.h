@@ -63,10 +63,26 @@ struct RingDef {
     MaterialRef finish = nullptr;
 };
 
+// The pieces of a ring worked out from its def once (runs, turns, shared meshes), so a template
+// that builds the same ring many times does none of that again.
+struct RingLayout {
+    struct Piece {
+        std::string name;
+        const char* tag;
+        char kind;
+        Quat rotation;
+        MeshRef mesh;
+    };
+    std::vector<Piece> pieces;
+};
+RingLayout ringLayout(const RingDef& def);
+
 // Builds the layer object named after the def (no renderer, tag def.layerTag), unparented at
 // the origin, with its pieces, decorations and item holders as children, pieces first in
 // sector order.
 GameObject* makeRing(Scene& scene, const RingDef& def);
+// The same from a layout made by ringLayout(def).
+GameObject* makeRing(Scene& scene, const RingDef& def, const RingLayout& layout);
 
 // The tag a sector character gives its piece; null for a gap.
 const char* sectorTag(char kind);

@@ -4,6 +4,6 @@
 
 namespace rf {
 
-AudioClipRef soundClip(const std::string& name) { return Synth::clip(name); }
+AudioClipRef soundClip(const std::string& name) { return Synth::clipInBackground(name); }
 
 }  // namespace rf

@@ -1,4 +1,5 @@
-// The game's sounds by name, synthesised once at start-up.
+// The game's sounds by name, synthesised once per process on a worker thread while the game
+// starts (a source may hold its clip before the samples are there).
 #pragma once
 
 #include <string>

@@ -40,6 +40,11 @@ void buildAdvertScene(Scene& s) {
     ui->ReviveCount = addText(s, canvas, "ReviveCount");
     ui->reviveCountText = addText(s, canvas, "reviveCountText");
     ui->hellTickets = addText(s, canvas, "hellTickets");
+    GameObject* message = s.createObject("messagebox", &canvas->transform());
+    ui->messagebox = message;
+    ui->messageText = addText(s, message, "messageText");
+    ui->messageTitle = addText(s, message, "messageTitle");
+    message->setActive(false);
 
     GameObject* ball = s.createObject("Ball");
     ball->setTag("mc");
@@ -142,14 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
         RewardCase{"SpiritWhileDeadDoesNotRevive", 1, true, true, 0, 0, 13, 0, 3, 0, false},
         RewardCase{"SpiritNotWatched", 1, false, false, 0, 0, 8, 0, 3, 0, false},
         RewardCase{"ReviveMoneyWhileAlive", 2, true, false, 0, 0, 8, 2, 3, 1, false},
-        // Price ReviveCount + 1 = 2, revive money after the grant 2: revive, which spends 1.
-        RewardCase{"ReviveMoneyDeadAndAffordable", 2, true, true, 0, 1, 8, 1, 3, 1, true},
+        // Price ReviveCount + 1 = 2, revive money after the grant 2: revive, which spends the 2
+        // shown, so the advert never leaves the player richer than the price.
+        RewardCase{"ReviveMoneyDeadAndAffordable", 2, true, true, 0, 1, 8, 0, 3, 1, true},
         // Price 3, revive money 2: no revive; the grant stays.
         RewardCase{"ReviveMoneyDeadOneShort", 2, true, true, 0, 2, 8, 2, 3, 1, false},
         RewardCase{"ReviveMoneyNotWatched", 2, false, true, 0, 0, 8, 0, 3, 0, false},
         // A free revive has no price; with no revive money nothing can be spent.
         RewardCase{"FreeReviveWhileDead", 3, true, true, 0, 0, 8, 0, 3, 0, true},
-        RewardCase{"FreeReviveWhileDeadSpendsOne", 3, true, true, 4, 3, 8, 3, 3, 0, true},
+        RewardCase{"FreeReviveWhileDeadSpendsNothing", 3, true, true, 4, 3, 8, 4, 3, 0, true},
         RewardCase{"FreeReviveWhileAlive", 3, true, false, 0, 0, 8, 0, 3, 0, false},
         RewardCase{"FreeReviveNotWatched", 3, false, true, 0, 0, 8, 0, 3, 0, false},
         RewardCase{"LoginOffer", 4, true, false, 1, 0, 8, 4, 3, 0, false},
@@ -233,29 +239,52 @@ TEST_F(AdvertTest, ResultsOutsideTheTableGrantNothing) {
     }
 }
 
-// ---- the plain interstitial -------------------------------------------------------------------
+// ---- the plain interstitial and "no ads" ------------------------------------------------------
 
-class AdvertPlainInterstitial : public AdvertTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(AdvertPlainInterstitial, AskedForEvenWithNoAds) {
-    const bool noAds = GetParam();
+TEST_F(AdvertTest, APlainInterstitialIsAskedForWithoutACallback) {
     load();
-    mc::setPrefs("NoAds", noAds ? 1 : 0);
-    ads->clearCalls();
     ui()->OpenADBox();
     ui()->OpenNOADBox(0, 0);
-    // The platform is asked all the same; with no-ads bought the box closes at once.
     EXPECT_EQ(ads->count(Call::Interstitial), 1);
     EXPECT_EQ(ads->count(Call::Rewarded), 0);
     EXPECT_FALSE(ads->calls().back().withCallback);
-    EXPECT_EQ(boxShown(), !noAds);
+    EXPECT_TRUE(boxShown());
     EXPECT_EQ(ui()->ADRESULT, 0);
-    const std::string& line = Debug::logList().back();
-    EXPECT_EQ(line.find("(NOADS)") != std::string::npos, noAds) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(NoAds, AdvertPlainInterstitial, ::testing::Bool(),
-                         [](const auto& row) { return row.param ? "Bought" : "AdvertsOn"; });
+// A player who bought "no ads" sees no interstitial from any of the ways the game asks for one,
+// while the rewarded adverts they ask for stay available.
+TEST_F(AdvertTest, NoAdsMeansNoInterstitialAnywhere) {
+    load();
+    mc::setPrefs("NoAds", 1);
+    ads->clearCalls();
+    ui()->OpenADBox();
+    ui()->OpenNOADBox(0, 0);
+    EXPECT_FALSE(boxShown());
+    EXPECT_NE(Debug::logList().back().find("(NOADS)"), std::string::npos) << Debug::logList().back();
+    h.scene().findObjectOfType<AdmobScript>()->showInterstitialAd();
+    mc::stat = mc::DEAD;
+    ball()->Restart();
+    EXPECT_EQ(ads->count(Call::Interstitial), 0);
+
+    ui()->OpenNOADBox(5, 0);
+    EXPECT_EQ(ads->count(Call::Rewarded), 1);
+    EXPECT_EQ(Base::currentTickets, 4);
+}
+
+TEST_F(AdvertTest, ARewardedRequestWhileNoneIsReadySaysSoAndGrantsNothing) {
+    load();
+    ads->rewardedAvailable = false;
+    ui()->OpenADBox();
+    ui()->OpenNOADBox(5, 0);
+    EXPECT_EQ(ads->count(Call::Rewarded), 0);
+    EXPECT_EQ(Base::currentTickets, 3);
+    EXPECT_FALSE(boxShown());
+    EXPECT_EQ(ui()->ADTYPE, 0);
+    ASSERT_TRUE(ui()->messagebox->activeSelf());
+    EXPECT_EQ(ui()->messageTitle->text, "AD NOT READY");
+    EXPECT_EQ(ui()->messageText->text, "Ad not ready. Please try again later.");
+}
 
 // ---- AdmobScript ------------------------------------------------------------------------------
 
@@ -315,13 +344,14 @@ TEST_F(AdvertTest, ShowInterstitialAdAsksForOneWithoutACallback) {
 // ---- the revive price on the fail panel -------------------------------------------------------
 
 TEST_F(AdvertTest, EachDeathShowsThePriceOfTheNextRevive) {
-    load(5, 0);
+    load(6, 0);
     mc::stat = mc::PLAYING;
     struct Step {
         const char* price;  // shown by the death
         int moneyAfterRevive;
     };
-    const Step steps[] = {{"x1", 4}, {"x2", 3}, {"x3", 2}};
+    // The price shown is the price paid.
+    const Step steps[] = {{"x1", 5}, {"x2", 3}, {"x3", 0}};
     for (const Step& s : steps) {
         ball()->Fail();
         EXPECT_EQ(ui()->reviveCountText->text, s.price);

@@ -42,7 +42,7 @@ const std::map<std::string, std::set<std::string>>& rules() {
         t["app"] = with({"platform", "platform/sdl", "platform/gl", "framework", "data", "scene",
                          "app/autoplay"},
                         kGame);
-        t["tools-cli"] = {"platform", "framework", "data", "tools"};
+        t["tools-cli"] = with({"platform", "framework", "data", "tools", "scene", "app/autoplay"}, kGame);
         return t;
     }();
     return table;

@@ -259,6 +259,8 @@ TEST(PrefsDurabilitySlow, KilledWriterLosesNoFinishedChange) {
         const Change inFlight = series.next();
         afterInFlight[inFlight.key] = inFlight.value;
 
+        // A writer killed before it created the store finished nothing and left no file.
+        if (finished == 0 && !fs::exists(file)) continue;
         EXPECT_EQ(integrityOf(file), "ok");
         auto prefs = Prefs::openFile(file);
         ASSERT_TRUE(prefs->isPersistent());

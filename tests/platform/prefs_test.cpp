@@ -451,6 +451,7 @@ TEST(Prefs, FileUsesWriteAheadLog) {
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> make;
+    bool partlyReadable = false;  // some rows can still be read and are carried over
 };
 
 void fillStore(const fs::path& file, int keys) {
@@ -480,7 +481,8 @@ const Damage kDamages[] = {
          for (size_t i = 2 * 4096; i < 3 * 4096; ++i)
              bytes[i] = static_cast<char>(i * 7);
          writeBytes(f, bytes);
-     }},
+     },
+     true},
     {"PrefsTableOfAnotherShape",
      [](const fs::path& f) {
          RawDb raw(f);
@@ -500,7 +502,15 @@ TEST_P(PrefsDamagedFile, IsMovedAsideAndAFreshStoreStarts) {
     ErrorLog log;
     auto p = Prefs::openFile(file);
     EXPECT_TRUE(p->isPersistent());
-    EXPECT_EQ(p->size(), 0u);
+    // Only rows the damaged file really held, with their values, are carried over.
+    EXPECT_EQ(p->size() > 0, GetParam().partlyReadable) << p->size();
+    for (int i = 0; i < 200; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        if (p->hasKey(key)) {
+            EXPECT_EQ(p->getString(key), std::string(200, static_cast<char>('a' + i % 26)));
+        }
+    }
+    EXPECT_EQ(p->takeNotice(), "PROFILE_RESTORED");
     EXPECT_TRUE(log.contains("[Prefs]")) << log.all();
     EXPECT_TRUE(log.contains("corrupt-")) << log.all();
 

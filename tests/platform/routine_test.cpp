@@ -80,3 +80,77 @@ TEST_F(RoutineTest, EndsWithItsOwnerAndWithAReload) {
 
 }  // namespace
 }  // namespace rf
+
+namespace rf {
+namespace {
+
+// A routine that ends its own run while it runs: the rest of it never runs, the frame is freed
+// once it has suspended, and play goes on.
+class SelfEnder : public Behaviour {
+public:
+    enum class How { StopAll, StopById, DestroyObjectAtOnce };
+    How how = How::StopAll;
+    int* after = nullptr;
+    RoutineId id;
+    Routine run() {
+        co_await nextFrame();
+        switch (how) {
+            case How::StopAll: stopAllRoutines(); break;
+            case How::StopById: stopRoutine(id); break;
+            case How::DestroyObjectAtOnce: gameObject()->scene().destroyImmediate(gameObject()); break;
+        }
+        ++*after;  // the segment runs to its next wait
+        co_await nextFrame();
+        *after += 100;  // never reached
+    }
+};
+
+TEST(RoutineSelfStop, EndsAtItsNextWaitWithoutFreeingItselfWhileItRuns) {
+    for (SelfEnder::How how : {SelfEnder::How::StopAll, SelfEnder::How::StopById, SelfEnder::How::DestroyObjectAtOnce}) {
+        Statics::resetAll();
+        Engine engine{std::make_shared<ScriptedInput>()};
+        int after = 0;
+        auto* r = engine.scene().createObject("r")->addComponent<SelfEnder>();
+        r->how = how;
+        r->after = &after;
+        r->id = r->startRoutine(r->run());
+        engine.run(4);
+        EXPECT_EQ(after, 1) << static_cast<int>(how);
+        EXPECT_EQ(engine.scene().routineCount(), 0u) << static_cast<int>(how);
+    }
+}
+
+// Misuse stops a debug build with a message that names the fix.
+#ifndef NDEBUG
+TEST(EngineMisuseDeathTest, NamesTheFix) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            Handle<GameObject> gone;
+            (void)gone->name();
+        },
+        "test the handle");
+    EXPECT_DEATH(
+        {
+            Statics::resetAll();
+            Engine engine{std::make_shared<ScriptedInput>()};
+            auto* r = engine.scene().createObject("r")->addComponent<Runner>();
+            int ticks = 0;
+            Routine once = r->forever(&ticks);
+            Routine moved = std::move(once);
+            r->startRoutine(std::move(moved));
+            r->startRoutine(std::move(moved));
+        },
+        "a Routine starts once");
+    EXPECT_DEATH(
+        {
+            Runner loose;
+            int ticks = 0;
+            loose.startRoutine(loose.forever(&ticks));
+        },
+        "start routines from awake");
+}
+#endif
+
+}  // namespace
+}  // namespace rf

@@ -127,9 +127,16 @@ std::vector<Arc> layerArcs(const GameObject& layer, float radius) {
 }
 
 void Autoplay::tapButton(Scene& scene, const std::string& path) {
-    GameObject* target = scene.find(path);
-    if (!target) return;
-    auto* rt = target->getComponent<RectTransform>();
+    if (GameObject* target = scene.find(path)) tapAt(scene, *target);
+}
+
+void Autoplay::tap(Session& session, const GameObject& target) {
+    input_ = &session.script();
+    tapAt(session.scene(), target);
+}
+
+void Autoplay::tapAt(Scene& scene, const GameObject& target) {
+    auto* rt = target.getComponent<RectTransform>();
     GameObject* canvasObj = scene.find("Canvas");
     auto* canvas = canvasObj ? canvasObj->getComponent<Canvas>() : nullptr;
     if (!rt || !canvas) return;
@@ -550,7 +557,7 @@ void LevelTracker::observe() {
 }
 
 std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
-    auto session = startGameSession({.seed = o.seed});
+    auto session = startGameSession({.seed = o.seed, .beforeLoad = o.beforeLoad});
     auto bot = std::make_unique<Autoplay>(o.player, o.seed);
     bot->hellStage = o.hellStage;
     session->setPlayer(std::move(bot));

@@ -4,6 +4,7 @@
 // play, restart and next-level buttons through the canvas like a player.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     void think(Session& session) override;
 
     int taps() const { return taps_; }
+    // Taps the centre of a canvas object as a thumb would (queued in the session's script; the
+    // bot waits until the tap has played out).
+    void tap(Session& session, const GameObject& target);
     // Aims for deadly pieces instead of gaps (to show the fail panel in screenshots and tests).
     bool suicidal = false;
     // Leaves the finish panel and the fail panel alone (the caller taps on when it wants).
@@ -71,6 +75,7 @@ public:
 
 private:
     void tapButton(Scene& scene, const std::string& path);
+    void tapAt(Scene& scene, const GameObject& target);
     void steer(mc& ball, Base& base);
     // The turn the bot wants now (degrees of tower turn), or false to keep the tower still.
     bool aim(mc& ball, Base& base, float& turn);
@@ -133,6 +138,8 @@ struct AutoplayOptions {
     int maxFramesPerLevel = 60 * 120;
     PlayerModel player = PlayerModel::expert();
     int hellStage = 0;  // > 0: play this hell stage from the hell box instead of levels
+    // Runs on the session before the scene is built (a recorder).
+    std::function<void(Session&)> beforeLoad;
 };
 
 // Watches a session and writes one report per level played: a run starts when the ball is in

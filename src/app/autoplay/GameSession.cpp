@@ -12,6 +12,7 @@ std::unique_ptr<Session> startGameSession(const GameSessionOptions& options) {
     Random::seed(options.seed);
     initialiseGame();
     auto session = std::make_unique<Session>(options.input);
+    if (options.beforeLoad) options.beforeLoad(*session);
     session->load(buildGameScene);
     return session;
 }

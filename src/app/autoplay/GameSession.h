@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/clock.h"
@@ -15,6 +16,8 @@ struct GameSessionOptions {
     uint64_t seed = 1;
     // Where the pointer comes from without a player (a window's events); null: the script.
     std::shared_ptr<InputSource> input;
+    // Runs on the new session before the scene is built (a recorder or a replay installs itself).
+    std::function<void(Session&)> beforeLoad;
 };
 
 // Seeds the random generator, installs the packaged templates and the error reporter, and

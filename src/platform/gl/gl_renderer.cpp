@@ -18,6 +18,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,17 +53,18 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance: pieces that share a mesh and a material are drawn in one call.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = aNormalMat * aNormal;
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * w;
@@ -222,6 +227,50 @@ struct GpuMesh {
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    Vec3 lo{0.0f}, hi{0.0f};  // local bounds of what was uploaded, for culling
+};
+
+// Model and normal matrix of one drawn instance, as the vertex shader reads them.
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+constexpr GLuint kInstanceAttrib = 4;  // aModel takes 4..7, aNormalMat 8..10
+constexpr GLuint kInstanceAttribs = 7;
+
+InstanceData instanceOf(const Mat4& model) {
+    InstanceData d;
+    std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(d.normal, glm::value_ptr(nm), sizeof d.normal);
+    return d;
+}
+
+// The six planes of a view-projection matrix (Gribb and Hartmann), normals pointing inwards.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    // False only when the world box of local bounds [lo, hi] under `model` is wholly outside.
+    bool mayShow(const Mat4& model, const Vec3& lo, const Vec3& hi) const {
+        const Vec3 c = Vec3(model * Vec4((lo + hi) * 0.5f, 1.0f));
+        const Vec3 e = (hi - lo) * 0.5f;
+        const Vec3 we = glm::abs(Vec3(model[0])) * e.x + glm::abs(Vec3(model[1])) * e.y +
+                        glm::abs(Vec3(model[2])) * e.z;
+        for (const Vec4& p : planes) {
+            const Vec3 n(p);
+            const float r = glm::dot(glm::abs(n), we);
+            if (glm::dot(n, c) + p.w + r < 0.0f) return false;
+        }
+        return true;
+    }
 };
 
 struct GpuTexture {
@@ -248,6 +297,29 @@ struct Program {
     }
 };
 
+// The next mip level of a w x h RGBA image: each pixel the mean of the 2 x 2 (or, along an odd
+// or unit edge, fewer) pixels it covers.
+std::vector<uint8_t> halved(const std::vector<uint8_t>& src, int w, int h) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) {
+                    return static_cast<int>(src[(static_cast<size_t>(py) * static_cast<size_t>(w) +
+                                                 static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
 GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -259,7 +331,15 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Made here rather than by glGenerateMipmap: software GL compiles a shader for that
+        // on first use, which alone cost more than the rest of the start-up.
+        std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (int lod = 1; w > 1 || h > 1; ++lod) {
+            level = halved(level, w, h);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -275,7 +355,11 @@ struct GlRenderer::Impl {
     Program mesh, particle, ui;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint particleVao = 0, particleVbo = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
     GLuint white = 0, softDot = 0;
+    long drawCalls = 0, lastDrawCalls = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<std::string, TextTexture> texts;
@@ -296,8 +380,9 @@ struct GlRenderer::Impl {
     GpuMesh* meshFor(const MeshRef& m);
     void sweep();
     void drawWorld(Scene& scene);
-    void drawMesh(GpuMesh& gm, const Mat4& model, const Material* mat, const Color& tint, bool forceUnlit,
-                  GLuint tex);
+    // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer.
+    void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
+                  bool forceUnlit, GLuint tex);
     void drawParticles(Scene& scene);
     void drawCanvases(Scene& scene);
     void drawImage(const Image& img, const Rect& px, float scale);
@@ -322,6 +407,7 @@ bool GlRenderer::Impl::init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), offsetOf(0));
 
+    glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleVbo);
     glBindVertexArray(particleVao);
@@ -377,6 +463,7 @@ void GlRenderer::Impl::release() {
     glDeleteBuffers(1, &uiVbo);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleVbo);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteProgram(mesh.id);
     glDeleteProgram(particle.id);
     glDeleteProgram(ui.id);
@@ -428,8 +515,12 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
     }
     std::vector<float> data;
     data.reserve(n * 12);
+    g.lo = Vec3(std::numeric_limits<float>::infinity());
+    g.hi = -g.lo;
     for (size_t i = 0; i < n; ++i) {
         const Vec3& p = m->vertices[i];
+        g.lo = glm::min(g.lo, p);
+        g.hi = glm::max(g.hi, p);
         const Vec3& nn = normals[i];
         Vec2 uv = i < m->uv.size() ? m->uv[i] : Vec2(0);
         Color c = i < m->colors.size() ? m->colors[i] : Color::white();
@@ -462,6 +553,10 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(8 * sizeof(float)));
+    for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + kInstanceAttribs; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(idx.size());
     g.version = m->version;
@@ -498,21 +593,30 @@ void GlRenderer::Impl::sweep() {
     }
 }
 
-void GlRenderer::Impl::drawMesh(GpuMesh& gm, const Mat4& model, const Material* mat, const Color& tint,
-                                bool forceUnlit, GLuint tex) {
+void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat,
+                                const Color& tint, bool forceUnlit, GLuint tex) {
     Color c = mat ? mat->color() : Color::white();
     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
     Color spec = mat && mat->hasColor("_SpecColor") ? mat->getColor("_SpecColor") : Color(0.25f, 0.25f, 0.25f, 1);
-    glUniformMatrix4fv(mesh["uModel"], 1, GL_FALSE, glm::value_ptr(model));
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix3fv(mesh["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
     setColor(mesh["uColor"], c);
     setColor(mesh["uSpec"], spec);
     glUniform1i(mesh["uUnlit"], forceUnlit || (mat && mat->unlit) ? 1 : 0);
     glUniform1i(mesh["uTextured"], tex ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
     glBindVertexArray(gm.vao);
-    glDrawElements(GL_TRIANGLES, gm.count, GL_UNSIGNED_INT, offsetOf(0));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = first * sizeof(InstanceData);
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttribPointer(kInstanceAttrib + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              offsetOf(base + col * 4 * sizeof(float)));
+    }
+    for (GLuint col = 0; col < 3; ++col) {
+        glVertexAttribPointer(kInstanceAttrib + 4 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                              offsetOf(base + offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_INT, offsetOf(0), static_cast<GLsizei>(count));
+    ++drawCalls;
 }
 
 void GlRenderer::Impl::drawWorld(Scene& scene) {
@@ -563,6 +667,9 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     glUniform3f(mesh["uAmbient"], amb.r, amb.g, amb.b);
     glUniform3f(mesh["uEye"], eye.x, eye.y, eye.z);
 
+    // Only what may show is drawn; opaque pieces are sorted so that the ones sharing a
+    // material, texture and mesh (every ring of a template) go out as one instanced call.
+    const Frustum frustum(viewProj);
     struct Item {
         GpuMesh* gm;
         Mat4 model;
@@ -573,46 +680,78 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         bool additive;
         float depth;
     };
-    std::vector<Item> blended;
-    glDisable(GL_BLEND);
+    std::vector<Item> opaque, blended;
     for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled) continue;
         auto* filter = mr->gameObject()->getComponent<MeshFilter>();
         if (!filter) continue;
         GpuMesh* gm = meshFor(filter->sharedMesh);
         if (!gm || gm->count == 0) continue;
+        Mat4 model = mr->transform().localToWorldMatrix();
+        if (!frustum.mayShow(model, gm->lo, gm->hi)) continue;
         MaterialRef mat = mr->sharedMaterial();
         GLuint tex = mat ? textureFor(mat->texture()) : 0;
-        Mat4 model = mr->transform().localToWorldMatrix();
         if (mat && (mat->transparent || mat->additive)) {
             Vec3 c = mr->worldBounds().center;
             blended.push_back({gm, model, mat.get(), Color::white(), false, tex, mat->additive,
                                glm::dot(c - eye, fwd)});
             continue;
         }
-        drawMesh(*gm, model, mat.get(), Color::white(), false, tex);
+        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, 0.0f});
     }
     GpuMesh* quadMesh = meshFor(quad);
     for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
         if (!sr->enabled || !quadMesh) continue;
         MaterialRef mat = sr->sharedMaterial();
-        GLuint tex = sr->sprite ? textureFor(sr->sprite->texture) : 0;
         Mat4 model = glm::scale(sr->transform().localToWorldMatrix(), Vec3(sr->size.x, sr->size.y, 1.0f));
+        if (!frustum.mayShow(model, quadMesh->lo, quadMesh->hi)) continue;
+        GLuint tex = sr->sprite ? textureFor(sr->sprite->texture) : 0;
         Vec3 c = sr->transform().position();
         blended.push_back({quadMesh, model, mat.get(), sr->color, true, tex, mat && mat->additive,
                            glm::dot(c - eye, fwd)});
     }
+    auto sameBatch = [](const Item& a, const Item& b) {
+        return a.mat == b.mat && a.tex == b.tex && a.gm == b.gm;
+    };
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.mat != b.mat) return std::less<const Material*>()(a.mat, b.mat);
+        if (a.tex != b.tex) return a.tex < b.tex;
+        return std::less<const GpuMesh*>()(a.gm, b.gm);
+    });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    instances.clear();
+    instances.reserve(opaque.size() + blended.size());
+    for (const Item& it : opaque) instances.push_back(instanceOf(it.model));
+    for (const Item& it : blended) instances.push_back(instanceOf(it.model));
+    // One buffer that only grows: reallocating it every frame makes the driver keep each old
+    // copy until the frame that used it is done.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t bytes = instances.size() * sizeof(InstanceData);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, 2 * instanceCapacity);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+    glDisable(GL_BLEND);
+    for (size_t i = 0; i < opaque.size();) {
+        size_t j = i + 1;
+        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) ++j;
+        const Item& it = opaque[i];
+        drawMesh(*it.gm, i, j - i, it.mat, it.tint, it.unlit, it.tex);
+        i = j;
+    }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (Item& it : blended) {
+    for (size_t i = 0; i < blended.size(); ++i) {
+        const Item& it = blended[i];
         if (it.additive) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         } else {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        drawMesh(*it.gm, it.model, it.mat, it.tint, it.unlit, it.tex);
+        drawMesh(*it.gm, opaque.size() + i, 1, it.mat, it.tint, it.unlit, it.tex);
     }
     drawParticles(scene);
     glDepthMask(GL_TRUE);
@@ -658,6 +797,7 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
         }
         glBindTexture(GL_TEXTURE_2D, tex ? tex : softDot);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+        ++drawCalls;
     }
     glBindVertexArray(0);
 }
@@ -673,6 +813,7 @@ void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, 
     glUniform1i(ui["uFill"], fill);
     glUniform1f(ui["uAmount"], amount);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++drawCalls;
 }
 
 void GlRenderer::Impl::drawImage(const Image& img, const Rect& px, float scale) {
@@ -781,18 +922,24 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::ok() const { return impl_->ok; }
 long GlRenderer::framesDrawn() const { return impl_->frames; }
+long GlRenderer::drawCallsLastFrame() const { return impl_->lastDrawCalls; }
 const ParticleSimulator& GlRenderer::particles() const { return impl_->particles; }
 
 void GlRenderer::drawFrame(Scene& scene, int width, int height) {
     Impl& im = *impl_;
     im.width = std::max(1, width);
     im.height = std::max(1, height);
+    im.drawCalls = 0;
     if (im.ok) {
         im.drawWorld(scene);
         im.drawCanvases(scene);
         if (im.frames % 60 == 0) im.sweep();
+        // A drawable that is not shown (SDL's offscreen driver) swaps without flushing, and a
+        // software driver then keeps every frame's commands: hand them over each frame.
+        glFlush();
     }
     ImmediateGui::clear();
+    im.lastDrawCalls = im.drawCalls;
     ++im.frames;
 }
 

@@ -21,6 +21,8 @@ public:
     bool ok() const;
     void drawFrame(Scene& scene, int width, int height) override;
     long framesDrawn() const override;
+    // GL draw calls of the last frame drawn (meshes, particles, canvas).
+    long drawCallsLastFrame() const;
     const char* name() const override { return "gl"; }
 
     const ParticleSimulator& particles() const;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct AudioMixer::Impl {
     int channels = 2;
     std::vector<Voice> voices;  // guarded by the device lock
     std::atomic<float> master{1.0f};
+    std::thread opener;  // a background open() under way
+    std::atomic<bool> opening{false};
+    bool settled();
+    bool openDevice();
 
     static void callback(void* user, Uint8* stream, int len) {
         // The device was opened for float samples.
@@ -84,8 +89,37 @@ struct AudioMixer::Impl {
 AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
 AudioMixer::~AudioMixer() { close(); }
 
+void AudioMixer::openInBackground() {
+    if (impl_->device || impl_->opener.joinable()) return;
+    impl_->opening.store(true);
+    impl_->opener = std::thread([impl = impl_.get()] {
+        impl->openDevice();
+        impl->opening.store(false);
+    });
+}
+
+// Until a background open has finished, the mixer is closed to every caller; the play queue
+// is switched on here, on the game's thread, once it has.
+bool AudioMixer::Impl::settled() {
+    if (opening.load()) return false;
+    if (opener.joinable()) {
+        opener.join();
+        if (device) AudioQueue::setEnabled(true);
+    }
+    return true;
+}
+
 bool AudioMixer::open() {
-    if (impl_->device) return true;
+    if (impl_->opener.joinable()) {
+        impl_->opener.join();
+    } else if (!impl_->device) {
+        impl_->openDevice();
+    }
+    if (impl_->device) AudioQueue::setEnabled(true);
+    return impl_->device != 0;
+}
+
+bool AudioMixer::Impl::openDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         PlatformLog::error(std::string("sound: SDL audio did not start (running silent): ") + SDL_GetError());
         return false;
@@ -96,23 +130,23 @@ bool AudioMixer::open() {
     want.channels = 2;
     want.samples = 512;
     want.callback = &Impl::callback;
-    want.userdata = impl_.get();
-    impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!impl_->device) {
+    want.userdata = this;
+    SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!opened) {
         PlatformLog::error(std::string("sound: no audio device (running silent): ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    impl_->rate = have.freq > 0 ? have.freq : 48000;
-    impl_->channels = have.channels > 0 ? have.channels : 2;
-    AudioQueue::setEnabled(true);
-    SDL_PauseAudioDevice(impl_->device, 0);
-    PlatformLog::info(std::string("sound: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(impl_->rate) +
-                      " Hz");
+    rate = have.freq > 0 ? have.freq : 48000;
+    channels = have.channels > 0 ? have.channels : 2;
+    device = opened;
+    SDL_PauseAudioDevice(device, 0);
+    PlatformLog::info(std::string("sound: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(rate) + " Hz");
     return true;
 }
 
 void AudioMixer::close() {
+    if (impl_->opener.joinable()) impl_->opener.join();
     if (!impl_->device) return;
     AudioQueue::setEnabled(false);
     SDL_CloseAudioDevice(impl_->device);
@@ -121,11 +155,11 @@ void AudioMixer::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioMixer::isOpen() const { return impl_->device != 0; }
+bool AudioMixer::isOpen() const { return impl_->settled() && impl_->device != 0; }
 int AudioMixer::deviceRate() const { return impl_->rate; }
 
 int AudioMixer::voiceCount() const {
-    if (!impl_->device) return 0;
+    if (!impl_->settled() || !impl_->device) return 0;
     SDL_LockAudioDevice(impl_->device);
     int n = static_cast<int>(impl_->voices.size());
     SDL_UnlockAudioDevice(impl_->device);
@@ -133,16 +167,21 @@ int AudioMixer::voiceCount() const {
 }
 
 void AudioMixer::update() {
-    if (!impl_->device) return;
+    if (!impl_->settled() || !impl_->device) return;
     impl_->master.store(std::clamp(AudioListener::volume, 0.0f, 1.0f));
     auto stops = AudioQueue::drainStops();
     auto plays = AudioQueue::drain();
     if (stops.empty() && plays.empty()) return;
-    SDL_LockAudioDevice(impl_->device);
     auto& voices = impl_->voices;
+    SDL_LockAudioDevice(impl_->device);
     for (const AudioSource* s : stops) {
         std::erase_if(voices, [s](const Voice& v) { return v.source == s; });
     }
+    SDL_UnlockAudioDevice(impl_->device);
+    for (const AudioPlayRequest& r : plays) {
+        if (r.clip) r.clip->ready();
+    }
+    SDL_LockAudioDevice(impl_->device);
     for (const AudioPlayRequest& r : plays) {
         if (!r.clip || r.clip->samples.size() < 2 || r.clip->sampleRate <= 0) continue;
         if (r.source) {

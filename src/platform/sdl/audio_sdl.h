@@ -16,6 +16,9 @@ public:
     // Opens the default device and starts taking play requests (AudioQueue). False, with a log
     // line, when no device opens; the game then runs silent.
     bool open();
+    // open() on a worker thread, so a slow or missing device never holds up a frame; the mixer
+    // starts taking requests in the first update() after the device is open.
+    void openInBackground();
     void close();
     bool isOpen() const;
 

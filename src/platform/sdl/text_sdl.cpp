@@ -27,6 +27,8 @@ namespace rf {
 
 namespace {
 
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 // UTF-8 decoding that never fails: a bad byte becomes U+FFFD and decoding goes on.
 std::vector<char32_t> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
@@ -148,6 +150,11 @@ struct TextRasterizer::Impl {
     std::map<std::tuple<size_t, int, bool>, TTF_Font*> fonts;
     bool ok = false;
     bool fcStarted = false;
+    // The rest of the chain (fontconfig's matches, the CJK fonts among them) is looked up only
+    // when a glyph is missing from every font found so far: asking fontconfig costs more than
+    // everything else the first frame does, and Latin text never needs it.
+    bool chainComplete = false;
+    std::set<std::pair<std::string, int>> seen;
 
     ~Impl() {
         for (auto& [_, f] : fonts) TTF_CloseFont(f);
@@ -156,13 +163,29 @@ struct TextRasterizer::Impl {
         if (fcStarted) FcFini();
     }
 
+    // The first fonts: the one shipped with the game, else DejaVu Sans where Debian puts it.
+    // Without either, the whole chain at once.
+    void findFirstFonts() {
+        auto exists = [](const std::string& file) {
+            SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+            if (rw) SDL_RWclose(rw);
+            return rw != nullptr;
+        };
+        const std::string shipped = std::string(RINGFALL_SOURCE_ASSETS) + "/fonts/ui.ttf";
+        for (const std::string& file : {shipped, std::string(kDejaVuSans)}) {
+            if (exists(file) && seen.insert({file, 0}).second) chain.push_back({file, 0});
+        }
+        if (chain.empty()) findFonts("Sans");
+    }
+
     void findFonts(const std::string& family) {
+        if (chainComplete) return;
+        chainComplete = true;
         if (!FcInit()) {
-            PlatformLog::error("text: fontconfig did not initialise; no text will be drawn");
+            PlatformLog::error("text: fontconfig did not initialise; no fallback fonts");
             return;
         }
         fcStarted = true;
-        std::set<std::pair<std::string, int>> seen;
         auto addMatch = [&](const std::string& pattern, bool requireFamily) {
             FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
             if (!p) return;
@@ -187,13 +210,6 @@ struct TextRasterizer::Impl {
             }
             FcPatternDestroy(m);
         };
-        // A font shipped with the game comes first when present.
-        std::string shipped = std::string(RINGFALL_SOURCE_ASSETS) + "/fonts/ui.ttf";
-        if (SDL_RWops* rw = SDL_RWFromFile(shipped.c_str(), "rb")) {
-            SDL_RWclose(rw);
-            seen.insert({shipped, 0});
-            chain.push_back({shipped, 0});
-        }
         addMatch(family == "Sans" || family.empty() ? "DejaVu Sans" : family, false);
         addMatch("DejaVu Sans", true);
         addMatch("WenQuanYi Micro Hei", true);
@@ -221,6 +237,7 @@ struct TextRasterizer::Impl {
         for (size_t i = 0; i < chain.size(); ++i) {
             TTF_Font* f = font(i, size, false);
             if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return i;
+            if (i + 1 == chain.size() && !chainComplete) findFonts("Sans");
         }
         return 0;
     }
@@ -232,7 +249,7 @@ TextRasterizer::TextRasterizer() : impl_(std::make_unique<Impl>()) {
         return;
     }
     impl_->ok = true;
-    impl_->findFonts("Sans");
+    impl_->findFirstFonts();
     if (impl_->chain.empty()) PlatformLog::error("text: no font found; text will not be drawn");
 }
 

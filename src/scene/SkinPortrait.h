@@ -1,0 +1,23 @@
+// Pictures of the skins, rendered from their models: a small software renderer draws the mesh
+// renderers under a model (their meshes, materials and surface textures, lit from the upper left
+// and seen slightly from above) into a texture, once per skin and process.
+#pragma once
+
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/scene.h"
+
+namespace rf {
+
+// Draws every active mesh renderer under `model` (and under `extra`, placed as a sibling part of
+// the model, when given) into a square RGBA texture of `size` pixels with a clear background.
+TextureRef renderModelPicture(GameObject& model, int size, const std::string& name, GameObject* extra = nullptr);
+
+// The picture of skin `id`; empty until renderSkinPictures has run once.
+SpriteRef skinPicture(int id);
+// Renders the pictures of the models not yet drawn (skin id = index in `models`); skin 7 is drawn
+// in its bat form with `batWings`.
+void renderSkinPictures(const std::vector<Handle<GameObject>>& models, GameObject* batWings);
+
+}  // namespace rf
