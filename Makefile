@@ -1,5 +1,5 @@
 # The two commands of the README. Each installs what it needs on a fresh Debian machine first.
-.PHONY: play test deps bench clean golden
+.PHONY: play test deps bench clean golden format
 
 JOBS ?= $(shell nproc)
 
@@ -28,6 +28,10 @@ golden: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS) --target record_golden
 	./build/dev/tools/record_golden tests/golden/replays
+
+# Formats every C++ source with the project's .clang-format.
+format: deps
+	tools/check-format.sh --fix
 
 clean:
 	rm -rf build

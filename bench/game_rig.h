@@ -29,7 +29,8 @@ struct GameRig {
     std::unique_ptr<FrameLoop> loop;
 
     bool openWindow() {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+            !std::getenv("SDL_VIDEODRIVER")) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
         PlatformLog::setQuiet(true);
@@ -61,8 +62,10 @@ struct GameRig {
     void draw() { loop->present(); }
     // Into a run: the bot taps play and falls a few layers.
     void intoRun() {
-        for (int i = 0; i < 600 && mc::stat != mc::PLAYING; ++i) loop->frame();
-        for (int i = 0; i < 90; ++i) loop->frame();
+        for (int i = 0; i < 600 && mc::stat != mc::PLAYING; ++i)
+            loop->frame();
+        for (int i = 0; i < 90; ++i)
+            loop->frame();
     }
 };
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config make
+  g++ cmake ninja-build pkg-config make clang-format
   libsqlite3-dev libglm-dev
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

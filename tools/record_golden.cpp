@@ -22,16 +22,18 @@
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/statics.h"
-#include "platform/clock.h"
 
 namespace {
 
 using namespace rf;
 
-bool shown(const Handle<GameObject>& h) { return h && h->activeInHierarchy(); }
+bool shown(const Handle<GameObject>& h) {
+    return h && h->activeInHierarchy();
+}
 
 struct Run {
     Session& session;
@@ -56,27 +58,42 @@ struct Scenario {
 
 int wins(const LevelTracker& t) {
     int n = 0;
-    for (const LevelReport& l : t.reports()) n += l.result == "win";
+    for (const LevelReport& l : t.reports())
+        n += l.result == "win";
     return n;
 }
 
 std::string allWon(Run& r, int levels) {
     const int n = wins(r.tracker);
-    return n == levels ? "" : "the bot won " + std::to_string(n) + " of " + std::to_string(levels) + " levels";
+    return n == levels
+               ? ""
+               : "the bot won " + std::to_string(n) + " of " + std::to_string(levels) + " levels";
 }
 
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> list = {
-        {"early_level", "the first two levels of a new player", 7, {}, 2, nullptr,
+        {"early_level",
+         "the first two levels of a new player",
+         7,
+         {},
+         2,
+         nullptr,
          [](Run& r) { return allWon(r, 2); }},
-        {"smash_chain", "level 9, where the charged ball smashes a chain of layers", 7, {{"currentLevel", 8}}, 1,
+        {"smash_chain",
+         "level 9, where the charged ball smashes a chain of layers",
+         7,
+         {{"currentLevel", 8}},
+         1,
          nullptr,
          [](Run& r) {
              const auto& rep = r.tracker.reports();
-             return !rep.empty() && rep.front().smashed >= 3 ? "" : std::string("fewer than three layers smashed");
+             return !rep.empty() && rep.front().smashed >= 3
+                        ? ""
+                        : std::string("fewer than three layers smashed");
          }},
         {"revive",
-         "level 11: the ball dies on a deadly piece, is revived with revive money, and the level is won",
+         "level 11: the ball dies on a deadly piece, is revived with revive money, and the level "
+         "is won",
          7,
          {{"currentLevel", 10}, {"revivemoney", 5}},
          1,
@@ -92,12 +109,16 @@ const std::vector<Scenario>& scenarios() {
              }
          },
          [](Run& r) { return r.revived ? allWon(r, 1) : std::string("no revive happened"); }},
-        {"hell_stage", "hell stage 1, chosen from the hell box of the menu", 7,
-         {{"currentLevel", 25}, {"currentTickets", 3}}, 1,
+        {"hell_stage",
+         "hell stage 1, chosen from the hell box of the menu",
+         7,
+         {{"currentLevel", 25}, {"currentTickets", 3}},
+         1,
          [](Run& r) {
              UI* ui = UI::Instance();
              if (mc::stat == mc::PLAYING && Base::GameMode == 1) r.inHell = true;
-             const bool waiting = mc::stat == mc::WAITTING && !r.tracker.inRun() && r.tracker.reports().empty();
+             const bool waiting =
+                 mc::stat == mc::WAITTING && !r.tracker.inRun() && r.tracker.reports().empty();
              r.bot.paused = waiting;
              if (!waiting || !ui || r.session.script().pending() > 0) return;
              if (shown(ui->hellModeBox)) {
@@ -110,7 +131,8 @@ const std::vector<Scenario>& scenarios() {
          },
          [](Run& r) {
              const auto& rep = r.tracker.reports();
-             return !rep.empty() && r.inHell && rep.front().level == 1 ? "" : std::string("no hell run");
+             return !rep.empty() && r.inHell && rep.front().level == 1 ? ""
+                                                                       : std::string("no hell run");
          }},
     };
     return list;
@@ -120,12 +142,14 @@ const std::vector<Scenario>& scenarios() {
 std::string record(const Scenario& sc, const std::filesystem::path& path) {
     // A fixed first launch: the same day and hour whenever the replays are recorded again.
     FreshProfile fresh;
-    for (const auto& [key, value] : sc.prefs) Prefs::SetInt(key, value);
+    for (const auto& [key, value] : sc.prefs)
+        Prefs::SetInt(key, value);
     std::unique_ptr<Recorder> recorder;
-    auto session = startGameSession({.seed = sc.seed, .beforeLoad = [&](Session& s) {
-                                         recorder = std::make_unique<Recorder>(
-                                             s, path, sc.seed, std::vector<std::string>{sc.what, "made by: make golden"});
-                                     }});
+    auto session = startGameSession(
+        {.seed = sc.seed, .beforeLoad = [&](Session& s) {
+             recorder = std::make_unique<Recorder>(
+                 s, path, sc.seed, std::vector<std::string>{sc.what, "made by: make golden"});
+         }});
     if (!recorder->ok()) return "cannot write " + path.string();
     auto owned = std::make_unique<Autoplay>();
     Autoplay& bot = *owned;
@@ -135,7 +159,8 @@ std::string record(const Scenario& sc, const std::filesystem::path& path) {
     const long limit = 60L * 120 * sc.levels * 2;
     const long errorsBefore = Debug::errorCount();
     auto over = [&] {
-        const int played = Base::GameMode > 0 ? static_cast<int>(tracker.reports().size()) : wins(tracker);
+        const int played =
+            Base::GameMode > 0 ? static_cast<int>(tracker.reports().size()) : wins(tracker);
         return played >= sc.levels || tracker.stuck() || session->frame() >= limit;
     };
     while (!over()) {
@@ -146,7 +171,8 @@ std::string record(const Scenario& sc, const std::filesystem::path& path) {
     // A second more, so the end of the last level is in the hashes too.
     session->run(60);
     recorder->finish();
-    for (const LevelReport& r : tracker.reports()) std::printf("  %s\n", formatReport(r).c_str());
+    for (const LevelReport& r : tracker.reports())
+        std::printf("  %s\n", formatReport(r).c_str());
     if (Debug::errorCount() > errorsBefore) return "the run logged an error line";
     return sc.verify ? sc.verify(run) : "";
 }
@@ -155,7 +181,8 @@ std::string record(const Scenario& sc, const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path dir =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(RINGFALL_SOURCE_DIR) / "tests/golden/replays";
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : std::filesystem::path(RINGFALL_SOURCE_DIR) / "tests/golden/replays";
     PlatformLog::setQuiet(true);
     int failed = 0;
     for (const Scenario& sc : scenarios()) {
@@ -165,7 +192,8 @@ int main(int argc, char** argv) {
         if (problem.empty()) {
             std::printf("  wrote %s\n", path.c_str());
         } else {
-            std::printf("  FAILED: %s (the scenario in tools/record_golden.cpp needs changing)\n", problem.c_str());
+            std::printf("  FAILED: %s (the scenario in tools/record_golden.cpp needs changing)\n",
+                        problem.c_str());
             ++failed;
         }
     }

@@ -45,7 +45,8 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 double mean(const std::vector<double>& v) {
-    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+    return v.empty() ? 0.0
+                     : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
 // The bot keeps playing the tallest tower: a won level is followed by the same one again.
@@ -80,10 +81,12 @@ void physicsStepUs(double& shortUs, double& longUs) {
     constexpr int kSteps = 4000;
     for (int round = 0; round < 7; ++round) {
         auto t0 = Steady::now();
-        for (int i = 0; i < kSteps; ++i) rf::bench::stepRestingTurning(small, a);
+        for (int i = 0; i < kSteps; ++i)
+            rf::bench::stepRestingTurning(small, a);
         s.push_back(msSince(t0) * 1000.0 / kSteps);
         t0 = Steady::now();
-        for (int i = 0; i < kSteps; ++i) rf::bench::stepRestingTurning(tall, b);
+        for (int i = 0; i < kSteps; ++i)
+            rf::bench::stepRestingTurning(tall, b);
         l.push_back(msSince(t0) * 1000.0 / kSteps);
     }
     shortUs = median(s);
@@ -173,7 +176,8 @@ ChildRun runChild(const std::vector<std::string>& args, const char* marker) {
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const auto t0 = Steady::now();
@@ -229,7 +233,8 @@ std::string fmt(const char* f, double v) {
 }  // namespace
 
 int main() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     rf::PlatformLog::setQuiet(true);
@@ -244,45 +249,54 @@ int main() {
 
     double shortUs = 0, longUs = 0;
     physicsStepUs(shortUs, longUs);
-    rows.push_back({"physics step, 600-ring tower", fmt("%.2f us", longUs), fmt("%.2f us (10 rings)", shortUs),
-                    fmt("%.2f", longUs / shortUs), "<= 1.5", longUs / shortUs <= 1.5});
+    rows.push_back({"physics step, 600-ring tower", fmt("%.2f us", longUs),
+                    fmt("%.2f us (10 rings)", shortUs), fmt("%.2f", longUs / shortUs), "<= 1.5",
+                    longUs / shortUs <= 1.5});
 
     double frameMs = 0;
     long calls = 0;
     if (drawnFrame(frameMs, calls)) {
-        rows.push_back({"drawing + simulation, 540 x 960", fmt("%.3f ms", frameMs), fmt("%.2f ms", kFrameBudgetMs),
-                        fmt("%.3f", frameMs / kFrameBudgetMs), "<= 0.08", frameMs / kFrameBudgetMs <= 0.08});
-        rows.push_back({"draw calls in that frame (most)", std::to_string(calls), "-", "-", "<= 60", calls <= 60});
+        rows.push_back({"drawing + simulation, 540 x 960", fmt("%.3f ms", frameMs),
+                        fmt("%.2f ms", kFrameBudgetMs), fmt("%.3f", frameMs / kFrameBudgetMs),
+                        "<= 0.08", frameMs / kFrameBudgetMs <= 0.08});
+        rows.push_back({"draw calls in that frame (most)", std::to_string(calls), "-", "-", "<= 60",
+                        calls <= 60});
     } else {
-        rows.push_back({"drawing + simulation, 540 x 960", "skipped (no GL context)", "-", "-", "<= 0.08", false});
+        rows.push_back({"drawing + simulation, 540 x 960", "skipped (no GL context)", "-", "-",
+                        "<= 0.08", false});
     }
 
     const double build = createLevelMs(level);
-    rows.push_back({"CreateLevel, tallest tower", fmt("%.3f ms", build), "-", "-", "<= 0.5 ms", build <= 0.5});
+    rows.push_back(
+        {"CreateLevel, tallest tower", fmt("%.3f ms", build), "-", "-", "<= 0.5 ms", build <= 0.5});
 
     const rf::bench::BenchDir dir;
     const std::string profile = (dir / "profile.sqlite").string();
     std::vector<double> game, bare, bareMem;
     for (int i = 0; i < 7; ++i) {
         ChildRun b = runChild({RF_BARE_WINDOW_PATH}, "swapped");
-        ChildRun g = runChild({RF_RINGFALL_PATH, "--timings", "--seconds", "0", "--profile", profile}, "start:");
+        ChildRun g = runChild(
+            {RF_RINGFALL_PATH, "--timings", "--seconds", "0", "--profile", profile}, "start:");
         if (b.toMarkerMs >= 0) bare.push_back(b.toMarkerMs), bareMem.push_back(b.peakMiB);
         if (g.toMarkerMs >= 0) game.push_back(g.toMarkerMs);
     }
     if (!game.empty() && !bare.empty()) {
         const double extra = median(game) - median(bare);
         rows.push_back({"start to first menu frame, minus bare window", fmt("%.1f ms", extra),
-                        fmt("%.1f ms (bare window)", median(bare)), fmt("game %.1f ms", median(game)), "<= 40 ms",
-                        extra <= 40.0});
+                        fmt("%.1f ms (bare window)", median(bare)),
+                        fmt("game %.1f ms", median(game)), "<= 40 ms", extra <= 40.0});
     } else {
-        rows.push_back({"start to first menu frame", "skipped (no window)", "-", "-", "<= 40 ms", false});
+        rows.push_back(
+            {"start to first menu frame", "skipped (no window)", "-", "-", "<= 40 ms", false});
     }
-    ChildRun session = runChild({RF_RINGFALL_PATH, "--autoplay", "--seconds", "30", "--profile", profile}, "start:");
+    ChildRun session = runChild(
+        {RF_RINGFALL_PATH, "--autoplay", "--seconds", "30", "--profile", profile}, "start:");
     if (session.peakMiB > 0 && !bareMem.empty()) {
         const double extra = session.peakMiB - median(bareMem);
         rows.push_back({"peak RSS, 30 s window session, minus bare window", fmt("%.1f MiB", extra),
-                        fmt("%.1f MiB (bare window)", median(bareMem)), fmt("game %.1f MiB", session.peakMiB),
-                        "<= 25 MB", extra * 1.048576 <= 25.0});
+                        fmt("%.1f MiB (bare window)", median(bareMem)),
+                        fmt("game %.1f MiB", session.peakMiB), "<= 25 MB",
+                        extra * 1.048576 <= 25.0});
     }
 
     {
@@ -294,29 +308,33 @@ int main() {
         int coins = 0;
         for (int round = 0; round < 7; ++round) {
             auto t0 = Steady::now();
-            for (int i = 0; i < 100; ++i) plain.setInt("counter0", ++coins);
+            for (int i = 0; i < 100; ++i)
+                plain.setInt("counter0", ++coins);
             theirs.push_back(msSince(t0) * 1000.0 / 100);
             t0 = Steady::now();
-            for (int i = 0; i < 2000; ++i) prefs->setInt("counter0", ++coins);
+            for (int i = 0; i < 2000; ++i)
+                prefs->setInt("counter0", ++coins);
             ours.push_back(msSince(t0) * 1000.0 / 2000);
         }
         const double ratio = median(theirs) / median(ours);
-        rows.push_back({"rewrite-whole-file + fsync / one profile write", fmt("%.2f us", median(ours)),
-                        fmt("%.1f us (file + fsync)", median(theirs)), fmt("%.1f", ratio), ">= 30", ratio >= 30.0});
+        rows.push_back({"rewrite-whole-file + fsync / one profile write",
+                        fmt("%.2f us", median(ours)), fmt("%.1f us (file + fsync)", median(theirs)),
+                        fmt("%.1f", ratio), ">= 30", ratio >= 30.0});
     }
 
     std::string load;
     std::ifstream("/proc/loadavg") >> load;
     std::printf("\nperformance summary (%s tower, %s; load average %s)\n", tower.c_str(),
                 RINGFALL_BUILD_TYPE, load.c_str());
-    std::printf("| %-50s | %-24s | %-26s | %-16s | %-9s | %-5s |\n", "figure", "measured", "yardstick",
-                "ratio", "goal", "holds");
+    std::printf("| %-50s | %-24s | %-26s | %-16s | %-9s | %-5s |\n", "figure", "measured",
+                "yardstick", "ratio", "goal", "holds");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(26, '-').c_str(),
-                std::string(28, '-').c_str(), std::string(18, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(7, '-').c_str());
+                std::string(28, '-').c_str(), std::string(18, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(7, '-').c_str());
     for (const Row& r : rows) {
-        std::printf("| %-50s | %-24s | %-26s | %-16s | %-9s | %-5s |\n", r.figure.c_str(), r.value.c_str(),
-                    r.yardstick.c_str(), r.ratio.c_str(), r.goal.c_str(), r.holds ? "yes" : "no");
+        std::printf("| %-50s | %-24s | %-26s | %-16s | %-9s | %-5s |\n", r.figure.c_str(),
+                    r.value.c_str(), r.yardstick.c_str(), r.ratio.c_str(), r.goal.c_str(),
+                    r.holds ? "yes" : "no");
     }
     return 0;
 }

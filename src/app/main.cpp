@@ -82,7 +82,7 @@ void usage() {
         "  --assets DIR         assets folder\n"
         "  --dump-level N       print the tower of level N (0 is the first level) and exit\n"
         "  --dump-hell N        print the tower of hell stage N and exit\n"
-        "  --screenshot DIR     write menu, run, fail and finish pictures to DIR and exit\n"
+        "  --screenshot DIR     write menu, shop, run, fail and finish pictures to DIR and exit\n"
         "  --record FILE        record the run (window or headless) into FILE\n"
         "  --replay FILE        play FILE back: in a window to watch, with --headless to check\n"
         "  --help               this text");

@@ -16,10 +16,12 @@ int replayCommand(const std::filesystem::path& file, bool headless, bool fullscr
         return 2;
     }
     if (!headless) return runWindowReplay(*replay, fullscreen);
-    std::printf("replay %s: seed %llu, %ld frames%s\n", file.c_str(), static_cast<unsigned long long>(replay->seed),
-                replay->lastFrame(), replay->frames < 0 ? " (the run did not end cleanly)" : "");
+    std::printf("replay %s: seed %llu, %ld frames%s\n", file.c_str(),
+                static_cast<unsigned long long>(replay->seed), replay->lastFrame(),
+                replay->frames < 0 ? " (the run did not end cleanly)" : "");
     PlatformLog::setQuiet(true);
-    const ReplayCheck check = replayHeadless(*replay, [](const std::string& line) { std::puts(line.c_str()); });
+    const ReplayCheck check =
+        replayHeadless(*replay, [](const std::string& line) { std::puts(line.c_str()); });
     PlatformLog::setQuiet(false);
     if (!check.matches()) {
         std::printf("replay differs: %s\n", check.mismatch.c_str());

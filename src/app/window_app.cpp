@@ -13,6 +13,9 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
 #include "app/autoplay/Replay.h"
+#include "frontend/ResourceShop.h"
+#include "frontend/ShopShowControll.h"
+#include "frontend/UI.h"
 #include "gameplay/mc.h"
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
@@ -49,6 +52,7 @@ int runWindowGame(const WindowRun& run) {
     mark("window");
     GlRenderer renderer;
     if (!renderer.ok()) return 1;
+    renderer.releaseUploadedPixels(true);  // the only renderer this process makes
     mark("renderer");
     // Adverts in a window behave like an advert network's: they take their time, and only one
     // watched to the end earns its reward.
@@ -151,6 +155,21 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
 
     // The menu as a new player first sees it.
     frames(45, false, "menu.png");
+    // The shop as a new player opens it: the skin list, the gift packs, the stamina shop.
+    if (UI* ui = UI::Instance()) {
+        ui->OpenSkinBox();
+        frames(12, false, "skins.png");
+        if (ShopShowControll* shop = ui->shopShowControll.get()) shop->ShowShop(-1);
+        frames(12, false, "gifts.png");
+        Scene& scene = session->engine().scene();
+        GameObject* box = scene.findIncludingInactive("ResourceBox");
+        if (auto* resources = box ? box->getComponent<TiliAddChild>() : nullptr) {
+            resources->ShowType(0);
+            frames(12, false, "resource.png");
+            resources->Close();
+        }
+        frames(6, false);
+    }
     // A run: the bot taps play and steers; the picture is taken a moment into the fall.
     runUntil([] { return mc::stat == mc::PLAYING; }, 600);
     frames(75, true, "run.png");
@@ -167,8 +186,8 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
     bot.holdPanels = true;
     runUntil([&] { return (ball = mc::Instance()) && shown(ball->finishMenu); }, 60 * 60);
     frames(100, false, "finish.png");
-    PlatformLog::info("screenshots: " + std::to_string(written) + " of 4 written to " + dir);
-    return written == 4 ? 0 : 1;
+    PlatformLog::info("screenshots: " + std::to_string(written) + " of 7 written to " + dir);
+    return written == 7 ? 0 : 1;
 }
 
 }  // namespace rf

@@ -28,7 +28,8 @@ struct WindowRun {
 int runWindowGame(const WindowRun& run);
 // Plays `replay` back in a window to watch, until it ends or the window is closed.
 int runWindowReplay(const ReplayFile& replay, bool fullscreen);
-// Writes menu.png, run.png, finish.png and fail.png of a bot-driven session into `dir`.
+// Writes menu.png, skins.png, gifts.png, resource.png, run.png, finish.png and fail.png of a
+// bot-driven session into `dir`.
 int writeScreenshots(const std::string& dir, uint64_t seed);
 
 }  // namespace rf

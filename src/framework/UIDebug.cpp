@@ -1,5 +1,6 @@
 #include "framework/UIDebug.h"
 
+#include "framework/UIPhaseProfile.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
@@ -14,6 +15,14 @@ void UIDebug::awake() {
         rect->setAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
         rect->anchoredPosition = {150.0f, -120.0f};
         _fps = Handle<UIFPS>(fps->addComponent<UIFPS>());
+        // Where each frame's time goes, under the counter it built (an object that brings its
+        // own counter brings its own layout too).
+        GameObject* phases = gameObject()->scene().createObject("Phases", &transform());
+        auto* line = phases->addComponent<RectTransform>();
+        line->sizeDelta = {900.0f, 36.0f};
+        line->setAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        line->anchoredPosition = {500.0f, -165.0f};
+        phases->addComponent<UIPhaseProfile>();
     }
     if (!_logger) {
         if (Transform* child = transform().find("Log")) {

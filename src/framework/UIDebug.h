@@ -1,4 +1,4 @@
-// The debug overlay: a frame-rate counter and an on-screen log, created on first request as a
+// The debug overlay: a frame-rate counter, the frame's phase times and an on-screen log, created on first request as a
 // global object (it survives scene loads). Nothing in the game requests it; a developer build or
 // a test does.
 #pragma once
@@ -14,8 +14,8 @@ class UIDebug : public GlobalObject<UIDebug> {
     Handle<UIFPS> _fps;
     Handle<UILogger> _logger;
 
-    // Builds the child "FPS" with its counter unless the object brings one, and takes the
-    // logger of the child "Log".
+    // Builds the child "FPS" with its counter, and beside it "Phases" with the frame's phase
+    // times, unless the object brings a counter; takes the logger of the child "Log".
     void awake() override;
 };
 

@@ -4,6 +4,8 @@
 
 #include "framework/Debug.h"
 #include "framework/SceneHelpers.h"
+#include "frontend/LanguageLocalizationManager.h"
+#include "frontend/PagedList.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -109,16 +111,7 @@ void GiftShopConfig::resetStatics() { _instance = {}; }
 
 // ---- one cell ------------------------------------------------------------------------------
 
-Transform* initGiftItem1::part(const char* name) const {
-    Transform* t = transform().find(name);
-    if (!t) {
-        // Parts may sit inside a plate of the cell; look one level down too.
-        for (Transform* c : transform().children()) {
-            if ((t = c->find(name))) break;
-        }
-    }
-    return t;
-}
+Transform* initGiftItem1::part(const char* name) const { return findPart(transform(), name); }
 
 void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
     setMoney(row);
@@ -128,7 +121,10 @@ void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
     if (Text* t = title.get()) t->text = row.name;
     if (Text* t = updateSeeAdText.get()) {
         t->text = std::to_string(ADSLimitCount) + "/" + std::to_string(ADSLimitCountMax);
-        t->gameObject()->setActive(row.money.seead >= 1);
+        // The advert price replaces the currency price as a group (its mark and its count).
+        Transform* group = t->transform().parent();
+        GameObject* shownPart = group && group != &transform() ? group->gameObject() : t->gameObject();
+        shownPart->setActive(row.money.seead >= 1);
     }
 }
 
@@ -289,7 +285,14 @@ void initGiftItem1::Buy() {
     if (row.money.seead >= 1) {
         AdProvider& ads = Services::ads();
         if (!ads.isRewardedVideoAvailable()) {
-            if (UI* ui = UI::Instance()) ui->MessageBox("AD NOT READY", "", nullptr);
+            // The same box as every other advert reward: the title is the game's own words, the
+            // text the player's language.
+            LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
+            if (UI* ui = UI::Instance()) {
+                ui->MessageBox(loc ? loc->GetString("AD_NOT_READY") : "Ad not ready. Please try again later.", "AD NOT READY",
+                               nullptr);
+            }
+            Debug::Log("[initGiftItem1] advert pack " + std::to_string(row.nID) + ": no advert ready");
             return;
         }
         Handle<initGiftItem1> self(this);
@@ -357,6 +360,25 @@ void addGiftItem::Add(int type) {
     }
     show(emptyNote, made == 0);
     isChange = true;
+    page = 0;
+    turnPage(0);
+}
+
+int addGiftItem::pageCount() {
+    Transform* list = layout();
+    return list ? layoutPages(*list, columns, rows, cellSize, gap, page) : 1;
+}
+
+void addGiftItem::turnPage(int delta) {
+    Transform* list = layout();
+    if (!list) return;
+    const int pages = layoutPages(*list, columns, rows, cellSize, gap, page);
+    page = std::clamp(page + delta, 0, pages - 1);
+    layoutPages(*list, columns, rows, cellSize, gap, page);
+    if (Text* t = pageText.get()) {
+        t->text = std::to_string(page + 1) + "/" + std::to_string(pages);
+        t->gameObject()->setActive(pages > 1);
+    }
 }
 
 int addGiftItem::cellCount() const {

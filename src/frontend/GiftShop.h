@@ -155,6 +155,13 @@ public:
     Handle<GameObject> copyLast;
     bool isChange = false;
     Handle<GameObject> emptyNote;  // shown when a category lists nothing
+    int columns = 2, rows = 3;
+    Vec2 cellSize{470, 320};
+    Vec2 gap{20, 16};
+    int page = 0;
+    Handle<Text> pageText;  // "1/2"
+    void turnPage(int delta);
+    int pageCount();
 
     // Whether the list of `type` shows `row` now (limits, the no-ads flag, the category).
     static bool listed(const GiftItemConfigInstanceCSV& row, int type);

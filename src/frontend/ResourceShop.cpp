@@ -3,6 +3,7 @@
 #include "framework/Debug.h"
 #include "framework/SceneHelpers.h"
 #include "frontend/LanguageLocalizationManager.h"
+#include "frontend/PagedList.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -35,9 +36,13 @@ void TiliAddChild::ShowType(int type) {
     InitAddInfo(config ? config->GetConfig(type) : BuyConfigInstance{}, type);
     if (Transform* t = transform().find("title")) {
         if (Text* title = t->gameObject()->getComponent<Text>()) {
-            const char* key = type >= 0 && type < 3 ? Titiles[type] : "";
+            // The titles in the player's language; the class's own titles where the table has none.
+            static const char* const keys[3] = {"SHOP_STAMINA", "SHOP_COINS", "SHOP_REVIVE"};
+            const bool known = type >= 0 && type < 3;
+            std::string text = known ? Titiles[type] : "";
             LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
-            title->text = loc ? loc->GetString(key) : key;
+            if (known && loc && loc->HasKey(keys[type])) text = loc->GetString(keys[type]);
+            title->text = text;
         }
     }
     UI* ui = UI::Instance();
@@ -53,6 +58,7 @@ void TiliAddChild::InitAddInfo(const BuyConfigInstance& config, int type) {
     Scene& s = gameObject()->scene();
     for (Transform* c : std::vector<Transform*>(list->children())) {
         c->gameObject()->setActive(false);
+        c->gameObject()->setName("removed");  // out of the layout now, gone at the frame's end
         s.destroy(c->gameObject());
     }
     // The shop always shows three cells; a short list in the scene data shows what it has rather
@@ -72,6 +78,7 @@ void TiliAddChild::InitAddInfo(const BuyConfigInstance& config, int type) {
                            config.texts[static_cast<size_t>(i)], config.sprite, price, config.currency);
         }
     }
+    layoutPages(*list, 1, 3, cellSize, {0, 30}, 0);
     isChange = true;
 }
 
@@ -86,7 +93,7 @@ void TiliAddChild::Close() {
 
 namespace {
 Text* childText(Transform& t, const char* name) {
-    Transform* c = t.find(name);
+    Transform* c = findPart(t, name);
     return c ? c->gameObject()->getComponent<Text>() : nullptr;
 }
 }  // namespace
@@ -99,11 +106,14 @@ void initBuyCellItem::setValue(BuyType bT, int amount, const std::string& text, 
     if (Text* t = childText(transform(), "text")) t->text = text;
     if (Text* t = childText(transform(), "count")) t->text = "X" + std::to_string(amount);
     if (Text* t = childText(transform(), "price")) t->text = std::to_string(cellPrice);
-    if (Transform* icon = transform().find("icon")) {
+    if (Transform* icon = findPart(transform(), "icon")) {
         if (Image* img = icon->gameObject()->getComponent<Image>()) img->sprite = picture;
     }
+    if (Transform* icon = findPart(transform(), "priceIcon")) {
+        if (Image* img = icon->gameObject()->getComponent<Image>()) img->sprite = cellCurrency == BuyCurrency::Crown ? crownSprite : coinSprite;
+    }
     _bt = bT;
-    if (Transform* t = transform().find("text")) {
+    if (Transform* t = findPart(transform(), "text")) {
         Button* b = t->gameObject()->getComponent<Button>();
         if (!b && t->parent()) b = t->parent()->gameObject()->getComponent<Button>();
         if (b) {

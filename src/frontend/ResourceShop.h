@@ -46,6 +46,7 @@ public:
     Handle<GameObject> copyLast;
     bool isChange = false;
     int shownType = -1;
+    Vec2 cellSize{780, 210};
 
     void ShowType(int type);
     void InitAddInfo(const BuyConfigInstance& config, int type);
@@ -61,6 +62,7 @@ public:
     int price = 0;
     BuyCurrency currency = BuyCurrency::Coin;
     Handle<TiliAddChild> shop;
+    SpriteRef coinSprite, crownSprite;  // the price's currency
     float refusedFlash = 0.0f;
 
     void setValue(BuyType bT, int amount, const std::string& text, const SpriteRef& picture, int cellPrice,

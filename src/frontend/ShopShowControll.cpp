@@ -31,6 +31,9 @@ void ShopShowControll::ShowGift() {
     HideType(1);
     if (SkinSetting* skins = skin_setting.get()) {
         skins->gameObject()->setActive(true);
+        // Skins are won while the list is closed (levels, pumpkins, packs): it is rebuilt as it
+        // opens, not only while it is on screen.
+        skins->UpdateCells(true);
         skins->mUpdate(true);
     }
 }

@@ -305,7 +305,12 @@ void UI::OpenSecondBox() {
 
 void UI::CloseSecondBox() {
     CloseSecondBoxChild();
-    if (mc::stat == mc::WAITTING) show(mainScence, true);
+    // Back on the menu its panel comes back too: OpenSecondBox hid it, and the play control
+    // lives on it.
+    if (mc::stat == mc::WAITTING) {
+        show(mainScence, true);
+        show(MM, true);
+    }
 }
 
 void UI::OpenSkinBox() {

@@ -1,7 +1,7 @@
 #include "platform/component.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+#include <cstdlib>
 
 #include "platform/assert.h"
 #include "platform/game_object.h"
@@ -20,9 +20,13 @@ std::string shortTypeName(const std::type_info& type) {
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-std::string Component::typeName() const { return shortTypeName(typeid(*this)); }
+std::string Component::typeName() const {
+    return shortTypeName(typeid(*this));
+}
 
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -45,10 +49,16 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 RoutineId Behaviour::startRoutine(Routine routine) {
-    RF_ASSERT(gameObject(), "start routines from awake() or later: a behaviour has no object (and no scene) in its constructor");
+    RF_ASSERT(gameObject(),
+              "start routines from awake() or later: a behaviour has no object (and no scene) in "
+              "its constructor");
     return gameObject()->scene().startRoutine(this, std::move(routine));
 }
-void Behaviour::stopRoutine(RoutineId id) { gameObject()->scene().stopRoutine(id); }
-void Behaviour::stopAllRoutines() { gameObject()->scene().stopRoutinesOf(this); }
+void Behaviour::stopRoutine(RoutineId id) {
+    gameObject()->scene().stopRoutine(id);
+}
+void Behaviour::stopAllRoutines() {
+    gameObject()->scene().stopRoutinesOf(this);
+}
 
 }  // namespace rf

@@ -2,19 +2,36 @@
 
 namespace rf {
 
+namespace {
+Engine*& currentEngine() {
+    static Engine* e = nullptr;
+    return e;
+}
+}  // namespace
+
+Engine* Engine::current() { return currentEngine(); }
+
 Engine::Engine(std::shared_ptr<InputSource> input) : input_(std::move(input)) {
     Scene::setCurrent(&scene_);
+    currentEngine() = this;
 }
 
 Engine::~Engine() {
     if (Scene::current() == &scene_) Scene::setCurrent(nullptr);
+    if (currentEngine() == this) currentEngine() = nullptr;
 }
 
-void Engine::readInput() { Input::beginFrame(input_->sample()); }
+void Engine::readInput() {
+    Input::beginFrame(input_->sample());
+}
 
-void Engine::routePointer() { router_.update(scene_); }
+void Engine::routePointer() {
+    router_.update(scene_);
+}
 
-void Engine::stepPhysics() { physics_.step(scene_, Time::deltaTime); }
+void Engine::stepPhysics() {
+    physics_.step(scene_, Time::deltaTime);
+}
 
 void Engine::step(double realSeconds) {
     Time::advance(Time::kStep, realSeconds < 0 ? Time::kStep : realSeconds);

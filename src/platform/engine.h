@@ -26,11 +26,14 @@
 namespace rf {
 
 class Engine {
-public:
+  public:
     explicit Engine(std::shared_ptr<InputSource> input);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    // The engine of the current scene (the latest made and not yet gone), for overlays.
+    static Engine* current();
 
     Scene& scene() { return scene_; }
     InputSource& input() { return *input_; }
@@ -45,10 +48,11 @@ public:
     // (headless, recordings); a window passes the wall-clock time of the frame.
     void step(double realSeconds = -1.0);
     void run(int frames) {
-        for (int i = 0; i < frames; ++i) step();
+        for (int i = 0; i < frames; ++i)
+            step();
     }
 
-private:
+  private:
     void readInput();
     void routePointer();
     void stepPhysics();

@@ -11,10 +11,13 @@ namespace rf {
 FrameLoop::FrameLoop(Session& session, FrameHost& host, LoopOptions options)
     : session_(session), host_(host), options_(std::move(options)) {}
 
-bool FrameLoop::pumpEvents() { return host_.pumpEvents(); }
+bool FrameLoop::pumpEvents() {
+    return host_.pumpEvents();
+}
 
 void FrameLoop::simulate(int steps, double realSeconds) {
-    for (int i = 0; i < steps; ++i) session_.step(realSeconds / steps);
+    for (int i = 0; i < steps; ++i)
+        session_.step(realSeconds / steps);
 }
 
 void FrameLoop::present() {

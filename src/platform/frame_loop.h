@@ -19,7 +19,7 @@ class Session;
 // What a window back end gives the loop (SdlFrameHost in platform/sdl/; a browser port adds its
 // own). No SDL or GL in this header.
 class FrameHost {
-public:
+  public:
     virtual ~FrameHost() = default;
     // Handles pending events; false once the player asked to quit.
     virtual bool pumpEvents() = 0;
@@ -42,7 +42,7 @@ struct LoopOptions {
 };
 
 class FrameLoop {
-public:
+  public:
     FrameLoop(Session& session, FrameHost& host, LoopOptions options = {});
 
     // One presented frame: events, the steps due, drawing, swap, the frame cap. False when the
@@ -60,15 +60,15 @@ public:
     void simulate(int steps, double realSeconds);
     void present();
 
-private:
+  private:
     int stepsDue(double elapsed);
 
     Session& session_;
     FrameHost& host_;
     LoopOptions options_;
-    double last_ = -1.0;              // host seconds at the previous frame; < 0 before the first
-    double accumulator_ = 0.0;        // game seconds of real time not yet stepped
-    double realPending_ = 0.0;        // real seconds since the last step
+    double last_ = -1.0;        // host seconds at the previous frame; < 0 before the first
+    double accumulator_ = 0.0;  // game seconds of real time not yet stepped
+    double realPending_ = 0.0;  // real seconds since the last step
     long presented_ = 0;
     bool over_ = false;
 };

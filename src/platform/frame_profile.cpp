@@ -6,15 +6,24 @@ namespace rf {
 
 const char* framePhaseName(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Input: return "input";
-        case FramePhase::Start: return "start";
-        case FramePhase::Physics: return "physics";
-        case FramePhase::Update: return "update";
-        case FramePhase::Routines: return "routines";
-        case FramePhase::LateUpdate: return "late update";
-        case FramePhase::Destroy: return "destroy";
-        case FramePhase::Render: return "render";
-        case FramePhase::Count: break;
+        case FramePhase::Input:
+            return "input";
+        case FramePhase::Start:
+            return "start";
+        case FramePhase::Physics:
+            return "physics";
+        case FramePhase::Update:
+            return "update";
+        case FramePhase::Routines:
+            return "routines";
+        case FramePhase::LateUpdate:
+            return "late update";
+        case FramePhase::Destroy:
+            return "destroy";
+        case FramePhase::Render:
+            return "render";
+        case FramePhase::Count:
+            break;
     }
     return "?";
 }

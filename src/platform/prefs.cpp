@@ -7,7 +7,9 @@
 // cut can take back the last few commits, never leaving the file damaged.
 //
 // Every set is one prepared upsert in autocommit. There is no batching: the game has no save
-// step, and a change must be on its way to disk before the next frame.
+// step, and a change must be on its way to disk before the next frame. The store holds the file's
+// lock from open to close (exclusive locking mode, so no shared-memory file either): a second
+// process finds the profile in use and plays on a copy in memory.
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
@@ -55,7 +57,7 @@ constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kLoadSql = "SELECT key, type, value FROM prefs";
 
-enum class OpenResult { Ok, Damaged, Failed, ReadOnly };
+enum class OpenResult { Ok, Damaged, Failed, ReadOnly, InUse };
 
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
@@ -346,6 +348,18 @@ struct Prefs::Impl {
         sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         // SQLite quietly opens a write-protected file for reading only.
         if (sqlite3_db_readonly(db, "main") == 1) return OpenResult::ReadOnly;
+        // One process owns the profile: its lock is taken here and kept until the store closes,
+        // so no change pays for locking and unlocking the file, and a second copy of the game
+        // learns at once that the profile is taken.
+        rc = runPragma("PRAGMA locking_mode=EXCLUSIVE", nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "locking mode");
+        rc = runPragma("BEGIN EXCLUSIVE", nullptr);
+        if (rc == SQLITE_OK) rc = runPragma("COMMIT", nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            lastRc = rc;
+            return OpenResult::InUse;
+        }
+        if (rc != SQLITE_OK) return failed(rc, "lock");
 
         // The file is small (a few dozen keys), so a full check costs next to nothing at start-up
         // and catches damage before a write can spread it.
@@ -621,6 +635,16 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::filesystem::path& path) {
             return openInMemory();
         }
         result = impl->heal(*aside);
+    }
+    if (result == OpenResult::InUse) {
+        impl->close();
+        auto copy = std::make_unique<Impl>();
+        copy->openReadOnly(path);  // a copy of the files: the owner's lock does not stop that
+        copy->readOnly = false;
+        copy->notice = "PROFILE_IN_USE";
+        logError(path.string() + " is in use by another copy of the game; this one plays on a copy in memory (" +
+                 std::to_string(copy->values.size()) + " values) and saves nothing");
+        return std::unique_ptr<Prefs>(new Prefs(std::move(copy)));
     }
     if (result == OpenResult::ReadOnly) {
         impl->close();

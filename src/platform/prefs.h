@@ -73,7 +73,8 @@ class Prefs {
     bool isReadOnly() const;
     // What the player should be told about the store once (a text key of the localisation
     // table: "PROFILE_RESTORED" after damage was repaired, "PROFILE_READONLY" when progress
-    // will not be saved), or empty. Cleared by the call.
+    // will not be saved, "PROFILE_IN_USE" when another process owns the file and this store is
+    // a copy in memory), or empty. Cleared by the call.
     std::string takeNotice();
 
     // The process-wide store. Lazily an in-memory one when start-up installed none.

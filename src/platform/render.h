@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,19 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
     uint64_t version = 0;       // raised when the pixels change, so back ends re-upload
+    // A drawing back end told to give uploaded pixels back (the window game) leaves `rgba`
+    // empty after the upload unless this is set: whoever changes a texture later writes all of
+    // its pixels and raises the version.
+    bool keepPixels = false;
+    // When set, the pixels are made by this the first time anything needs them (ensurePixels):
+    // a scene can hold many painted textures and pay only for the ones shown.
+    mutable std::function<void(Texture&)> paint;
+    void ensurePixels() const {
+        if (!paint) return;
+        auto p = std::move(paint);
+        paint = nullptr;
+        p(const_cast<Texture&>(*this));  // textures are made non-const; `paint` only fills them
+    }
 };
 using TextureRef = std::shared_ptr<Texture>;
 

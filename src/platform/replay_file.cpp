@@ -46,37 +46,47 @@ std::optional<std::string> unescape(const std::string& s) {
     return out;
 }
 
-long frameOfSecond(long second) { return static_cast<long>(second / Time::kStep + 0.5); }
+long frameOfSecond(long second) {
+    return static_cast<long>(second / Time::kStep + 0.5);
+}
 
 }  // namespace
 
 long ReplayFile::lastFrame() const {
     if (frames >= 0) return frames;
     long last = 0;
-    for (const ReplayEvent& e : events) last = std::max(last, e.frame + 1);
-    for (const ReplayHash& h : hashes) last = std::max(last, frameOfSecond(h.second));
+    for (const ReplayEvent& e : events)
+        last = std::max(last, e.frame + 1);
+    for (const ReplayHash& h : hashes)
+        last = std::max(last, frameOfSecond(h.second));
     return last;
 }
 
-ReplayWriter::ReplayWriter(const std::filesystem::path& path, const ReplayFile& header) : path_(path) {
+ReplayWriter::ReplayWriter(const std::filesystem::path& path, const ReplayFile& header)
+    : path_(path) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     file_ = std::fopen(path.string().c_str(), "w");
     if (!file_) return;
-    std::fprintf(file_, "ringfall-replay %d\nversion %s\nseed %" PRIu64 "\nscreen %d %d\nclock %" PRId64 "\n",
-                 ReplayFile::kFormat, escape(header.version).c_str(), header.seed, header.screenWidth,
-                 header.screenHeight, header.clockTicks);
-    for (const std::string& n : header.notes) std::fprintf(file_, "note %s\n", n.c_str());
+    std::fprintf(file_,
+                 "ringfall-replay %d\nversion %s\nseed %" PRIu64 "\nscreen %d %d\nclock %" PRId64
+                 "\n",
+                 ReplayFile::kFormat, escape(header.version).c_str(), header.seed,
+                 header.screenWidth, header.screenHeight, header.clockTicks);
+    for (const std::string& n : header.notes)
+        std::fprintf(file_, "note %s\n", n.c_str());
     for (const Prefs::Entry& e : header.prefs) {
         switch (e.type) {
             case Prefs::Entry::Type::Int:
                 std::fprintf(file_, "pref i %s %d\n", escape(e.key).c_str(), e.intValue);
                 break;
             case Prefs::Entry::Type::Float:
-                std::fprintf(file_, "pref f %s %.9g\n", escape(e.key).c_str(), static_cast<double>(e.floatValue));
+                std::fprintf(file_, "pref f %s %.9g\n", escape(e.key).c_str(),
+                             static_cast<double>(e.floatValue));
                 break;
             case Prefs::Entry::Type::String:
-                std::fprintf(file_, "pref s %s %s\n", escape(e.key).c_str(), escape(e.stringValue).c_str());
+                std::fprintf(file_, "pref s %s %s\n", escape(e.key).c_str(),
+                             escape(e.stringValue).c_str());
                 break;
         }
     }
@@ -93,12 +103,18 @@ void ReplayWriter::add(const ReplayEvent& e) {
     switch (e.kind) {
         case ReplayEvent::Kind::Pointer:
             std::fprintf(file_, "p %ld %d %.9g %.9g %d\n", e.frame, e.pointer.down ? 1 : 0,
-                         static_cast<double>(e.pointer.position.x), static_cast<double>(e.pointer.position.y),
-                         e.pointer.touchCount);
+                         static_cast<double>(e.pointer.position.x),
+                         static_cast<double>(e.pointer.position.y), e.pointer.touchCount);
             break;
-        case ReplayEvent::Kind::RealTime: std::fprintf(file_, "r %ld %.17g\n", e.frame, e.realSeconds); break;
-        case ReplayEvent::Kind::Clock: std::fprintf(file_, "c %ld %" PRId64 "\n", e.frame, e.clockTicks); break;
-        case ReplayEvent::Kind::Screen: std::fprintf(file_, "s %ld %d %d\n", e.frame, e.width, e.height); break;
+        case ReplayEvent::Kind::RealTime:
+            std::fprintf(file_, "r %ld %.17g\n", e.frame, e.realSeconds);
+            break;
+        case ReplayEvent::Kind::Clock:
+            std::fprintf(file_, "c %ld %" PRId64 "\n", e.frame, e.clockTicks);
+            break;
+        case ReplayEvent::Kind::Screen:
+            std::fprintf(file_, "s %ld %d %d\n", e.frame, e.width, e.height);
+            break;
     }
     std::fflush(file_);
 }
@@ -121,10 +137,12 @@ bool ReplayFile::write(const std::filesystem::path& path) const {
     if (!w.ok()) return false;
     size_t h = 0;
     for (const ReplayEvent& e : events) {
-        while (h < hashes.size() && frameOfSecond(hashes[h].second) <= e.frame) w.add(hashes[h++]);
+        while (h < hashes.size() && frameOfSecond(hashes[h].second) <= e.frame)
+            w.add(hashes[h++]);
         w.add(e);
     }
-    while (h < hashes.size()) w.add(hashes[h++]);
+    while (h < hashes.size())
+        w.add(hashes[h++]);
     if (frames >= 0) w.finish(frames);
     return true;
 }
@@ -132,7 +150,8 @@ bool ReplayFile::write(const std::filesystem::path& path) const {
 std::optional<ReplayFile> ReplayFile::read(const std::filesystem::path& path, std::string* error) {
     std::ifstream in(path);
     auto fail = [&](int line, const std::string& why) -> std::optional<ReplayFile> {
-        if (error) *error = path.string() + (line > 0 ? ":" + std::to_string(line) : "") + ": " + why;
+        if (error)
+            *error = path.string() + (line > 0 ? ":" + std::to_string(line) : "") + ": " + why;
         return std::nullopt;
     };
     if (!in) return fail(0, "cannot be read");
@@ -150,7 +169,9 @@ std::optional<ReplayFile> ReplayFile::read(const std::filesystem::path& path, st
         if (!sawMagic) {
             int format = 0;
             if (tag != "ringfall-replay" || !(ss >> format)) return fail(n, "not a replay file");
-            if (format != kFormat) return fail(n, "replay format " + std::to_string(format) + " is not " + std::to_string(kFormat));
+            if (format != kFormat)
+                return fail(n, "replay format " + std::to_string(format) + " is not " +
+                                   std::to_string(kFormat));
             sawMagic = true;
             continue;
         }
@@ -205,8 +226,8 @@ std::optional<ReplayFile> ReplayFile::read(const std::filesystem::path& path, st
             ReplayEvent e;
             if (tag == "p") {
                 int down = 0;
-                ok = static_cast<bool>(ss >> e.frame >> down >> e.pointer.position.x >> e.pointer.position.y >>
-                                       e.pointer.touchCount);
+                ok = static_cast<bool>(ss >> e.frame >> down >> e.pointer.position.x >>
+                                       e.pointer.position.y >> e.pointer.touchCount);
                 e.pointer.down = down != 0;
             } else if (tag == "r") {
                 e.kind = ReplayEvent::Kind::RealTime;

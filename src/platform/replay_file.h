@@ -37,9 +37,9 @@ namespace rf {
 struct ReplayEvent {
     enum class Kind { Pointer, RealTime, Clock, Screen } kind = Kind::Pointer;
     long frame = 0;
-    PointerSample pointer;   // Pointer
-    double realSeconds = 0;  // RealTime
-    int64_t clockTicks = 0;  // Clock
+    PointerSample pointer;      // Pointer
+    double realSeconds = 0;     // RealTime
+    int64_t clockTicks = 0;     // Clock
     int width = 0, height = 0;  // Screen
 };
 
@@ -72,7 +72,7 @@ struct ReplayFile {
 // Writes a replay as the run goes: the header at open, each record flushed as it is added, so a
 // crash leaves the file behind with everything up to the last step.
 class ReplayWriter {
-public:
+  public:
     // Opens `path` (its folder is created) and writes `header`'s version to prefs; false from
     // ok() when the file cannot be written (the run goes on unrecorded).
     ReplayWriter(const std::filesystem::path& path, const ReplayFile& header);
@@ -87,7 +87,7 @@ public:
     // Writes "end <frames>" and closes; nothing more may be added.
     void finish(long frames);
 
-private:
+  private:
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;
 };

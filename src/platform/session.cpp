@@ -4,11 +4,11 @@ namespace rf {
 
 // What the engine reads: the session picks the source of each sample and lets the tap hear it.
 class Session::Source : public InputSource {
-public:
+  public:
     explicit Source(Session& s) : session_(s) {}
     PointerSample sample() override { return session_.nextSample(); }
 
-private:
+  private:
     Session& session_;
 };
 
@@ -36,7 +36,8 @@ void Session::step(double realSeconds) {
     if (timing_) realSeconds = timing_(frame_, realSeconds);
     engine_.step(realSeconds);
     ++frame_;
-    for (auto& o : observers_) o(*this);
+    for (auto& o : observers_)
+        o(*this);
 }
 
 bool Session::runUntil(const std::function<bool()>& done, int maxFrames) {

@@ -23,13 +23,13 @@ class Session;
 // Plays the game through the pointer: before every step it writes this frame's samples into
 // session.script() (a bot, a replay). It never touches the scene's objects directly.
 class Player {
-public:
+  public:
     virtual ~Player() = default;
     virtual void think(Session& session) = 0;
 };
 
 class Session {
-public:
+  public:
     // `input` is where samples come from while no player is set (a window's events); null means
     // the session's own script, which tests write into.
     explicit Session(std::shared_ptr<InputSource> input = nullptr);
@@ -54,7 +54,8 @@ public:
     // One game step: the player thinks, the engine steps, the observers hear of it.
     void step(double realSeconds = -1.0);
     void run(int frames) {
-        for (int i = 0; i < frames; ++i) step();
+        for (int i = 0; i < frames; ++i)
+            step();
     }
     // Steps until `done` holds or `maxFrames` pass; true when it held.
     bool runUntil(const std::function<bool()>& done, int maxFrames);
@@ -76,7 +77,7 @@ public:
         observers_.push_back(std::move(observer));
     }
 
-private:
+  private:
     class Source;
     PointerSample nextSample();
 

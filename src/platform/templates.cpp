@@ -17,7 +17,9 @@ const std::string& Template::name() const {
     return def_ ? def_->name : empty;
 }
 
-void Templates::add(const Template& t) { templateMap()[t.name()] = t; }
+void Templates::add(const Template& t) {
+    templateMap()[t.name()] = t;
+}
 Template Templates::add(const std::string& name, Template::Recipe recipe) {
     Template t(name, std::move(recipe));
     add(t);
@@ -27,7 +29,11 @@ Template Templates::find(const std::string& name) {
     auto it = templateMap().find(name);
     return it == templateMap().end() ? Template() : it->second;
 }
-void Templates::remove(const std::string& name) { templateMap().erase(name); }
-void Templates::clear() { templateMap().clear(); }
+void Templates::remove(const std::string& name) {
+    templateMap().erase(name);
+}
+void Templates::clear() {
+    templateMap().clear();
+}
 
 }  // namespace rf

@@ -5,6 +5,7 @@
 #include "data/Config.h"
 #include "framework/SceneHelpers.h"
 #include "frontend/LanguageLocalizationManager.h"
+#include "frontend/PagedList.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -34,34 +35,6 @@ void setText(const Handle<Text>& h, const std::string& text) {
 }
 
 }  // namespace
-
-int layoutPages(Transform& list, int columns, int rows, Vec2 cellSize, Vec2 gap, int page) {
-    std::vector<Transform*> cells;
-    for (Transform* c : list.children()) {
-        GameObject* o = c->gameObject();
-        if (o->compareTag("ignore") || o->name() == "removed") continue;
-        cells.push_back(c);
-    }
-    const int perPage = std::max(1, columns * rows);
-    const int pages = std::max(1, (static_cast<int>(cells.size()) + perPage - 1) / perPage);
-    page = std::clamp(page, 0, pages - 1);
-    const float width = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * gap.x;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const int onPage = index % perPage;
-        const int col = onPage % columns, row = onPage / columns;
-        GameObject* o = cells[i]->gameObject();
-        o->setActive(index / perPage == page);
-        if (auto* rt = o->getComponent<RectTransform>()) {
-            rt->setAnchors({0.5f, 1}, {0.5f, 1});
-            rt->pivot = {0.5f, 1};
-            rt->sizeDelta = cellSize;
-            rt->anchoredPosition = {-width / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + gap.x),
-                                    -static_cast<float>(row) * (cellSize.y + gap.y)};
-        }
-    }
-    return pages;
-}
 
 std::vector<CSCell*> SkinSetting::cells() const {
     std::vector<CSCell*> out;
@@ -153,7 +126,7 @@ void SkinSetting::UpdateCells(bool notify) {
             if (days > 0) goal(days, label("NEED_XXX_DAYS", "NEED XXX DAYS", std::to_string(days)), Base::loginDays, 2);
             if (cash > 0) {
                 // A cash skin comes in a gift pack: the cell sends the player there.
-                const std::string text = label("SKIN_IN_GIFT_PACK", "In the gift packs", "");
+                const std::string text = label("SKIN_IN_GIFT_PACK", "IN GIFT PACKS", "");
                 setText(cell->desc, text);
                 setText(cell->descbak, text);
                 cell->type = 3;

@@ -96,10 +96,6 @@ public:
     void OnClick();
 };
 
-// Lays out the active children of `list` as pages of a grid, top row first, and shows only the
-// cells of `page`. Returns the number of pages.
-int layoutPages(Transform& list, int columns, int rows, Vec2 cellSize, Vec2 gap, int page);
-
 // The one core of the four ways of showing a skin; `persistentHolder` marks a holder made here to
 // survive scene loads.
 void showSkinModel(int id, bool persistentHolder);

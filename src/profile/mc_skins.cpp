@@ -155,6 +155,13 @@ void SkinsListInfo::awake() {
     NowSkinIndex* holder = skinHolder(false, true, 0);
     if (!holder) holder = skinHolder(true, true, Prefs::GetInt("currentSkin", 0));
     if (!holder) return;
+    // A try-out lasts SkinTestCount levels from the level it began on; then the ball goes back to
+    // the skin the player wears.
+    if (Base::testedSkinStat == 1 && Base::currentLevel >= Base::testSkinLevel + Config::var(Config::SkinTestCount)) {
+        Base::testedSkinStat = 0;
+        Prefs::SetInt("testedSkinStat", 0);
+        holder->NowIndex = Prefs::GetInt("currentSkin", 0);
+    }
     const int now = holder->NowIndex;
     if (now != 0 && now > 0 && now < static_cast<int>(Skins.size())) {
         if (GameObject* zero = Skins.empty() ? nullptr : Skins[0].get()) zero->setActive(false);

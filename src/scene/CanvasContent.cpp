@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "scene/SoundContent.h"
 #include "scene/canvas/Panels.h"
+#include "scene/canvas/ShopPanels.h"
 
 namespace rf {
 
@@ -27,6 +28,8 @@ const PanelEntry kPanels[] = {
     {"hell", canvas::buildHellBox},
     {"settings", canvas::buildSettingsBox},
     {"secondary", canvas::buildSecondBoxes},
+    {"shop", canvas::buildShopPanels},
+    {"skinBoxes", canvas::buildSkinBoxes},
     {"advert", canvas::buildAdvertBox},
     {"message", canvas::buildMessageBox},
     {"flyingIcon", canvas::buildFlyingIcon},

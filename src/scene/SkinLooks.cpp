@@ -66,19 +66,23 @@ float dots(float u, float t, int across, float radius, uint32_t seed, float jitt
 TextureRef paintSurface(const std::string& name, const Paint& f) {
     auto tex = std::make_shared<Texture>();
     tex->name = "skin." + name;
+    tex->keepPixels = true;  // the shop's portraits sample it long after it is uploaded
     tex->width = kW;
     tex->height = kH;
-    tex->rgba.resize(static_cast<size_t>(kW * kH * 4));
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            const Color c = f((static_cast<float>(x) + 0.5f) / kW, (static_cast<float>(y) + 0.5f) / kH);
-            uint8_t* p = &tex->rgba[static_cast<size_t>((y * kW + x) * 4)];
-            p[0] = static_cast<uint8_t>(clamp01(c.r) * 255.0f + 0.5f);
-            p[1] = static_cast<uint8_t>(clamp01(c.g) * 255.0f + 0.5f);
-            p[2] = static_cast<uint8_t>(clamp01(c.b) * 255.0f + 0.5f);
-            p[3] = static_cast<uint8_t>(clamp01(c.a) * 255.0f + 0.5f);
+    // Painted when first drawn or sampled: twenty skins painted up front held up the start.
+    tex->paint = [f](Texture& t) {
+        t.rgba.resize(static_cast<size_t>(kW * kH * 4));
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const Color c = f((static_cast<float>(x) + 0.5f) / kW, (static_cast<float>(y) + 0.5f) / kH);
+                uint8_t* p = &t.rgba[static_cast<size_t>((y * kW + x) * 4)];
+                p[0] = static_cast<uint8_t>(clamp01(c.r) * 255.0f + 0.5f);
+                p[1] = static_cast<uint8_t>(clamp01(c.g) * 255.0f + 0.5f);
+                p[2] = static_cast<uint8_t>(clamp01(c.b) * 255.0f + 0.5f);
+                p[3] = static_cast<uint8_t>(clamp01(c.a) * 255.0f + 0.5f);
+            }
         }
-    }
+    };
     tex->version = 1;
     return tex;
 }

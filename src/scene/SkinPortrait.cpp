@@ -33,6 +33,7 @@ void collect(Transform& t, const Mat4& toModel, std::vector<DrawItem>& out) {
 }
 
 Color sample(const Texture* tex, Vec2 uv) {
+    if (tex) tex->ensurePixels();
     if (!tex || tex->width <= 0 || tex->height <= 0 || tex->rgba.empty()) return Color::white();
     const float u = uv.x - std::floor(uv.x), v = std::clamp(1.0f - uv.y, 0.0f, 1.0f);
     const int x = std::min(tex->width - 1, static_cast<int>(u * static_cast<float>(tex->width)));
@@ -181,23 +182,36 @@ std::array<SpriteRef, kSkinModels>& pictures() {
     static std::array<SpriteRef, kSkinModels> p;
     return p;
 }
+
+// The models of the scene built last, drawn from when a picture is first asked for: drawing all
+// of them at once cost more than the rest of the scene build.
+struct Models {
+    std::vector<Handle<GameObject>> skins;
+    Handle<GameObject> batWings;
+};
+Models& models() {
+    static Models m;
+    return m;
+}
 }  // namespace
 
 SpriteRef skinPicture(int id) {
     if (id < 0 || id >= kSkinModels) return nullptr;
-    return pictures()[static_cast<size_t>(id)];
+    SpriteRef& picture = pictures()[static_cast<size_t>(id)];
+    const Models& m = models();
+    if (!picture && static_cast<size_t>(id) < m.skins.size()) {
+        if (GameObject* model = m.skins[static_cast<size_t>(id)].get()) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->name = "skin.picture." + std::to_string(id);
+            sprite->texture = renderModelPicture(*model, 160, sprite->name, id == 7 ? m.batWings.get() : nullptr);
+            picture = sprite;
+        }
+    }
+    return picture;
 }
 
-void renderSkinPictures(const std::vector<Handle<GameObject>>& models, GameObject* batWings) {
-    for (size_t id = 0; id < models.size() && id < static_cast<size_t>(kSkinModels); ++id) {
-        if (pictures()[id]) continue;
-        GameObject* model = models[id].get();
-        if (!model) continue;
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = "skin.picture." + std::to_string(id);
-        sprite->texture = renderModelPicture(*model, 160, sprite->name, id == 7 ? batWings : nullptr);
-        pictures()[id] = sprite;
-    }
+void renderSkinPictures(const std::vector<Handle<GameObject>>& skins, GameObject* batWings) {
+    models() = Models{skins, batWings};
 }
 
 }  // namespace rf

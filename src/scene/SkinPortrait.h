@@ -14,10 +14,11 @@ namespace rf {
 // the model, when given) into a square RGBA texture of `size` pixels with a clear background.
 TextureRef renderModelPicture(GameObject& model, int size, const std::string& name, GameObject* extra = nullptr);
 
-// The picture of skin `id`; empty until renderSkinPictures has run once.
+// The picture of skin `id`, drawn the first time it is asked for from the models given to
+// renderSkinPictures (once per skin and process); empty while no such model is alive.
 SpriteRef skinPicture(int id);
-// Renders the pictures of the models not yet drawn (skin id = index in `models`); skin 7 is drawn
-// in its bat form with `batWings`.
+// Names the models the pictures are drawn from (skin id = index in `models`); skin 7 is drawn in
+// its bat form with `batWings`. Cheap: nothing is drawn until a picture is asked for.
 void renderSkinPictures(const std::vector<Handle<GameObject>>& models, GameObject* batWings);
 
 }  // namespace rf

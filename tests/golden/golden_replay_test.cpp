@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::filesystem::path> goldenFiles() {
     std::vector<std::filesystem::path> out;
-    const std::filesystem::path dir = std::filesystem::path(RINGFALL_SOURCE_DIR) / "tests/golden/replays";
+    const std::filesystem::path dir =
+        std::filesystem::path(RINGFALL_SOURCE_DIR) / "tests/golden/replays";
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
         if (e.path().extension() == ".replay") out.push_back(e.path());
@@ -27,7 +28,7 @@ std::vector<std::filesystem::path> goldenFiles() {
 }
 
 class GoldenReplay : public ::testing::TestWithParam<std::filesystem::path> {
-protected:
+  protected:
     void TearDown() override { Statics::resetAll(); }
 };
 
@@ -40,10 +41,11 @@ TEST_P(GoldenReplay, PlaysAsRecorded) {
     PlatformLog::setQuiet(true);
     const ReplayCheck check = replayHeadless(*file, nullptr);
     PlatformLog::setQuiet(false);
-    EXPECT_TRUE(check.matches()) << GetParam().filename() << ": " << check.mismatch
-                                 << "\nIf this change of play is intended, record the golden replays again "
-                                    "(make golden) and commit them with the change.\n"
-                                 << ::testing::PrintToString(check.lines);
+    EXPECT_TRUE(check.matches())
+        << GetParam().filename() << ": " << check.mismatch
+        << "\nIf this change of play is intended, record the golden replays again "
+           "(make golden) and commit them with the change.\n"
+        << ::testing::PrintToString(check.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GoldenReplay, ::testing::ValuesIn(goldenFiles()),
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Files, GoldenReplay, ::testing::ValuesIn(goldenFiles())
 
 TEST(GoldenReplays, EveryScenarioIsThere) {
     std::vector<std::string> names;
-    for (const auto& f : goldenFiles()) names.push_back(f.stem().string());
+    for (const auto& f : goldenFiles())
+        names.push_back(f.stem().string());
     for (const char* wanted : {"early_level", "smash_chain", "revive", "hell_stage"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
     }

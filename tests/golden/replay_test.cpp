@@ -21,10 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
-        path_ = fs::temp_directory_path() / ("rf-replay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path_ = fs::temp_directory_path() /
+                ("rf-replay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -34,7 +35,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -109,7 +110,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBack) {
 
 TEST(ReplayFile, DamagedFilesSayWhereAndACrashedRunEndsAtItsLastRecord) {
     ScratchDir dir;
-    const std::string head = "ringfall-replay 1\nversion 0.1.0\nseed 1\nscreen 540 960\nclock 5\nevents\n";
+    const std::string head =
+        "ringfall-replay 1\nversion 0.1.0\nseed 1\nscreen 540 960\nclock 5\nevents\n";
     struct Row {
         const char* name;
         std::string text;
@@ -147,10 +149,12 @@ struct TimingCase {
     std::vector<double> wall;  // repeated over the run
     bool expectRealTimeEvent;
 };
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RecordAndReplay : public ::testing::TestWithParam<TimingCase> {
-protected:
+  protected:
     void TearDown() override {
         Statics::resetAll();
         PlatformLog::setQuiet(false);
@@ -166,10 +170,12 @@ TEST_P(RecordAndReplay, PlaysBackToTheSameHashes) {
         FreshProfile fresh;
         Prefs::SetInt("currentLevel", 4);
         std::unique_ptr<Recorder> recorder;
-        auto session = startGameSession(
-            {.seed = 3, .beforeLoad = [&](Session& s) { recorder = std::make_unique<Recorder>(s, path, 3); }});
+        auto session = startGameSession({.seed = 3, .beforeLoad = [&](Session& s) {
+                                             recorder = std::make_unique<Recorder>(s, path, 3);
+                                         }});
         session->setPlayer(std::make_unique<Autoplay>());
-        for (int i = 0; i < 60 * 8; ++i) session->step(c.wall[static_cast<size_t>(i) % c.wall.size()]);
+        for (int i = 0; i < 60 * 8; ++i)
+            session->step(c.wall[static_cast<size_t>(i) % c.wall.size()]);
         recorder->finish();
     }
     std::string error;
@@ -178,7 +184,8 @@ TEST_P(RecordAndReplay, PlaysBackToTheSameHashes) {
     EXPECT_EQ(file->frames, 60 * 8);
     EXPECT_EQ(file->hashes.size(), 8u);
     bool realTime = false;
-    for (const ReplayEvent& e : file->events) realTime = realTime || e.kind == ReplayEvent::Kind::RealTime;
+    for (const ReplayEvent& e : file->events)
+        realTime = realTime || e.kind == ReplayEvent::Kind::RealTime;
     EXPECT_EQ(realTime, c.expectRealTimeEvent);
 
     const ReplayCheck check = replayHeadless(*file, nullptr);
@@ -198,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Timings, RecordAndReplay,
                                                           return w;
                                                       }(),
                                                       true}),
-                         [](const ::testing::TestParamInfo<TimingCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<TimingCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // The replay a run keeps without --record: removed after a clean end, kept under a new name after
 // an error line, and a crash's leftover is kept under a new name at the next start.
@@ -219,8 +228,10 @@ TEST(RunRecording, KeepsTheReplayOfARunThatWentWrong) {
         ScratchDir dir;
         {
             FreshProfile fresh;
-            RunRecording recording(row.explicitFile ? dir.path() / "chosen.replay" : fs::path(), dir.path(), 1, {});
-            auto session = startGameSession({.seed = 1, .beforeLoad = [&](Session& s) { recording.attach(s); }});
+            RunRecording recording(row.explicitFile ? dir.path() / "chosen.replay" : fs::path(),
+                                   dir.path(), 1, {});
+            auto session = startGameSession(
+                {.seed = 1, .beforeLoad = [&](Session& s) { recording.attach(s); }});
             session->run(30);
             if (row.logError) Debug::LogError("something failed");
             session->run(30);
@@ -229,7 +240,8 @@ TEST(RunRecording, KeepsTheReplayOfARunThatWentWrong) {
             EXPECT_EQ(line.empty(), !row.logError && !row.explicitFile) << row.name << ": " << line;
         }
         std::vector<std::string> left;
-        for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            left.push_back(e.path().filename().string());
         if (*row.kept) {
             ASSERT_EQ(left.size(), 1u) << row.name;
             EXPECT_EQ(left[0].rfind(row.kept, 0), 0u) << row.name << ": " << left[0];

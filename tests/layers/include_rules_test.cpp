@@ -35,14 +35,16 @@ const std::map<std::string, std::set<std::string>>& rules() {
         t["platform/gl"] = {"platform", "platform/sdl"};
         t["framework"] = {"platform"};
         t["data"] = {"platform", "framework"};
-        for (const std::string& g : kGame) t[g] = with({"platform", "framework", "data"}, kGame);
+        for (const std::string& g : kGame)
+            t[g] = with({"platform", "framework", "data"}, kGame);
         t["scene"] = with({"platform", "framework", "data"}, kGame);
         t["tools"] = with({"platform", "framework", "data", "scene"}, kGame);
         t["app/autoplay"] = with({"platform", "framework", "data", "scene"}, kGame);
         t["app"] = with({"platform", "platform/sdl", "platform/gl", "framework", "data", "scene",
                          "app/autoplay"},
                         kGame);
-        t["tools-cli"] = with({"platform", "framework", "data", "tools", "scene", "app/autoplay"}, kGame);
+        t["tools-cli"] =
+            with({"platform", "framework", "data", "tools", "scene", "app/autoplay"}, kGame);
         return t;
     }();
     return table;
@@ -50,9 +52,8 @@ const std::map<std::string, std::set<std::string>>& rules() {
 
 // Third-party headers (by the first part of their <path>) and the folders that may include them.
 const std::map<std::string, std::set<std::string>> kLibraries = {
-    {"SDL.h", {"platform/sdl"}},        {"SDL_ttf.h", {"platform/sdl"}},
-    {"fontconfig", {"platform/sdl"}},   {"epoxy", {"platform/gl"}},
-    {"png.h", {"platform/gl"}},         {"sqlite3.h", {"platform"}},
+    {"SDL.h", {"platform/sdl"}}, {"SDL_ttf.h", {"platform/sdl"}}, {"fontconfig", {"platform/sdl"}},
+    {"epoxy", {"platform/gl"}},  {"png.h", {"platform/gl"}},      {"sqlite3.h", {"platform"}},
 };
 
 // "platform/sdl/window_sdl.h" -> "platform/sdl"; "gameplay/mc.h" -> "gameplay"; "x.h" -> "".
@@ -102,7 +103,8 @@ std::vector<std::string> violations() {
         for (int n = 1; std::getline(in, line); ++n) {
             Include inc;
             if (!parseInclude(line, inc)) continue;
-            const std::string where = file.lexically_relative(root).string() + ":" + std::to_string(n);
+            const std::string where =
+                file.lexically_relative(root).string() + ":" + std::to_string(n);
             if (inc.quoted) {
                 const std::string target = folderOf(inc.path);
                 if (target.empty() || target == folder || target == "..") continue;
@@ -136,11 +138,15 @@ TEST(IncludeRules, EveryIncludeIsAllowedByItsFolder) {
 
 TEST(IncludeRules, FolderOfAnIncludePath) {
     const std::pair<const char*, const char*> rows[] = {
-        {"platform/scene.h", "platform"},   {"platform/sdl/window_sdl.h", "platform/sdl"},
-        {"app/autoplay/Autoplay.h", "app/autoplay"}, {"app/window_app.h", "app"},
-        {"gameplay/mc.h", "gameplay"},      {"bench_support.h", ""},
+        {"platform/scene.h", "platform"},
+        {"platform/sdl/window_sdl.h", "platform/sdl"},
+        {"app/autoplay/Autoplay.h", "app/autoplay"},
+        {"app/window_app.h", "app"},
+        {"gameplay/mc.h", "gameplay"},
+        {"bench_support.h", ""},
     };
-    for (const auto& [path, folder] : rows) EXPECT_EQ(folderOf(path), folder) << path;
+    for (const auto& [path, folder] : rows)
+        EXPECT_EQ(folderOf(path), folder) << path;
 }
 
 TEST(IncludeRules, IncludeLinesAreRead) {

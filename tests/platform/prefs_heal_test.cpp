@@ -1,7 +1,7 @@
 // A profile that heals: the last-good copy kept at each clean start is put back after damage,
 // with every row of the damaged file that can still be read carried over; a file that can be
-// read but not written plays read-only with one message; a file locked by another program
-// costs one message and its changes arrive once the lock is gone.
+// read but not written plays read-only with one message; another program cannot lock a profile
+// the game has open.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -187,22 +187,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsReadOnly,
                                            ReadOnlyCase{"Folder", 0555, 0666}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// Another program holding the write lock: play never waits on it, the log says so once, and
-// every change made meanwhile reaches the file once the lock is gone.
-TEST(PrefsLocked, ChangesWaitInMemoryAndArriveWhenTheLockGoes) {
+// Another program cannot take the lock of a profile the game has open, so play never waits on
+// one: every change goes through at once, with nothing logged.
+TEST(PrefsLocked, AnotherProgramCannotLockAnOpenProfile) {
     Folder dir;
     const fs::path file = dir.path / "profile.sqlite";
     auto p = Prefs::openFile(file);
     p->setInt("start", 1);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) & 0xff, SQLITE_BUSY);
     {
         Lines log;
         for (int frame = 0; frame < 60; ++frame) p->setInt("frame" + std::to_string(frame), frame);
-        EXPECT_EQ(log.errors.size(), 1u) << log.all();
+        EXPECT_TRUE(log.errors.empty()) << log.all();
     }
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     p->setInt("after", 1);
     p.reset();

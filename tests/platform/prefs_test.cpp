@@ -107,6 +107,17 @@ class RawDb {
     sqlite3* db_ = nullptr;
 };
 
+// The store keeps its file locked while open: a look at the file from outside reads a copy of
+// it (and its WAL) taken now.
+fs::path copyOfStore(const fs::path& file) {
+    const fs::path copy = file.string() + ".peek";
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    if (fs::exists(file.string() + "-wal")) {
+        fs::copy_file(file.string() + "-wal", copy.string() + "-wal", fs::copy_options::overwrite_existing);
+    }
+    return copy;
+}
+
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -357,7 +368,7 @@ TEST(Prefs, FileAndCacheAgreeWithEveryChange) {
         }
 
         // The file, read behind the store's back while it is still open.
-        RawDb raw(file);
+        RawDb raw(copyOfStore(file));
         sqlite3_stmt* stmt = nullptr;
         ASSERT_EQ(
             sqlite3_prepare_v2(raw.get(), "SELECT key, type, value FROM prefs", -1, &stmt, nullptr),
@@ -441,7 +452,7 @@ TEST(Prefs, FileUsesWriteAheadLog) {
     auto p = Prefs::openFile(dir / "sub" / "folders" / "prefs.db");
     ASSERT_TRUE(p->isPersistent());
     p->setInt("a", 1);
-    RawDb raw(dir / "sub" / "folders" / "prefs.db");
+    RawDb raw(copyOfStore(dir / "sub" / "folders" / "prefs.db"));
     EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
     EXPECT_TRUE(fs::exists(dir / "sub" / "folders" / "prefs.db-wal"));
 }
@@ -614,29 +625,33 @@ TEST(Prefs, UnusablePathFallsBackToMemory) {
     }
 }
 
-// Another process holding the write lock makes the database refuse a change; the game keeps the
-// value, the log says so, and writing resumes once the lock is gone.
-TEST(Prefs, RefusedWriteIsLoggedAndKeptInMemory) {
+// The store owns its file while open. A second one on the same file (a second copy of the game)
+// says so in one line and plays on a copy in memory; the owner's progress is the one kept.
+TEST(Prefs, SecondStoreOnAProfileInUsePlaysOnACopy) {
     TempDir dir;
     const fs::path file = dir / "prefs.db";
-    auto p = Prefs::openFile(file);
-    p->setInt("coins", 1);
-    RawDb other(file);
-    other.exec("BEGIN IMMEDIATE");
+    auto owner = Prefs::openFile(file);
+    owner->setInt("coins", 1);
+    owner->setString("skins", "1,0,1");
+    std::unique_ptr<Prefs> second;
     {
         ErrorLog log;
-        p->setInt("coins", 2);
-        EXPECT_EQ(p->getInt("coins"), 2);
+        second = Prefs::openFile(file);
         ASSERT_EQ(log.lines().size(), 1u) << log.all();
-        EXPECT_EQ(log.lines()[0].rfind("[Prefs] cannot save \"coins\": database is locked", 0), 0u)
+        EXPECT_NE(log.lines()[0].find("is in use by another copy of the game"), std::string::npos)
             << log.lines()[0];
     }
-    other.exec("COMMIT");
+    EXPECT_FALSE(second->isPersistent());
+    EXPECT_EQ(second->takeNotice(), "PROFILE_IN_USE");
+    EXPECT_EQ(second->getInt("coins"), 1);
+    EXPECT_EQ(second->getString("skins"), "1,0,1");
+    second->setInt("coins", 99);
     ErrorLog log;
-    p->setInt("coins", 3);
+    owner->setInt("coins", 2);
     EXPECT_TRUE(log.lines().empty()) << log.all();
-    p.reset();
-    EXPECT_EQ(Prefs::openFile(file)->getInt("coins"), 3);
+    second.reset();
+    owner.reset();
+    EXPECT_EQ(Prefs::openFile(file)->getInt("coins"), 2);
 }
 
 TEST(Prefs, CurrentStoreForwardsStaticCalls) {

@@ -93,6 +93,8 @@ bool haveProgram(const char* name) {
     return std::system(cmd.c_str()) == 0;
 }
 
+constexpr const char* kPictures[] = {"menu", "skins", "gifts", "resource", "run", "fail", "finish"};
+
 // Runs the game once for the whole suite; the pictures are what every case looks at.
 class Screenshots : public ::testing::Test {
 protected:
@@ -116,7 +118,7 @@ protected:
             how_ = "SDL_VIDEODRIVER=offscreen";
         }
         ran_ = rc == 0;
-        for (const char* name : {"menu", "run", "fail", "finish"}) {
+        for (const char* name : kPictures) {
             Picture p;
             if (loadPng(fs::path(dir_) / (std::string(name) + ".png"), p)) pictures_[name] = std::move(p);
         }
@@ -141,9 +143,9 @@ protected:
     static inline std::map<std::string, Picture> pictures_;
 };
 
-TEST_F(Screenshots, GameWritesAllFourAndExitsCleanly) {
+TEST_F(Screenshots, GameWritesEveryPictureAndExitsCleanly) {
     EXPECT_TRUE(ran_) << "ringfall --screenshot failed; output in " << dir_ << "/log.txt (" << how_ << ")";
-    for (const char* name : {"menu", "run", "fail", "finish"}) {
+    for (const char* name : kPictures) {
         const Picture& p = picture(name);
         EXPECT_GE(p.width, 200) << name;
         EXPECT_GT(p.height, p.width) << name << " is not portrait";
@@ -151,7 +153,7 @@ TEST_F(Screenshots, GameWritesAllFourAndExitsCleanly) {
 }
 
 TEST_F(Screenshots, NoPictureIsBlank) {
-    for (const char* name : {"menu", "run", "fail", "finish"}) {
+    for (const char* name : kPictures) {
         const Picture& p = picture(name);
         if (p.rgb.empty()) continue;
         std::unordered_set<int> colours;
@@ -205,6 +207,13 @@ const ColourCase kColourCases[] = {
     {"fail", "restart control accent", hex(0xffc93c), {0.2f, 0.8f, 0.8f, 0.95f}, 24, 0.15},
     {"finish", "title accent", hex(0xffc93c), {0.15f, 0.25f, 0.85f, 0.36f}, 24, 0.05},
     {"finish", "panel card", hex(0x0f1220), {0.2f, 0.3f, 0.8f, 0.6f}, 24, 0.40},
+    // The shop: its cell plates fill the grid, the open tab and the prices carry the accent.
+    {"skins", "skin cells", hex(0x1e2438), {0.03f, 0.18f, 0.97f, 0.62f}, 12, 0.25},
+    {"skins", "open tab", hex(0xffc93c), {0.03f, 0.15f, 0.5f, 0.22f}, 24, 0.40},
+    {"gifts", "pack cells", hex(0x1e2438), {0.05f, 0.28f, 0.95f, 0.82f}, 12, 0.15},
+    {"gifts", "price buttons", hex(0xffc93c), {0.05f, 0.28f, 0.95f, 0.82f}, 24, 0.08},
+    {"resource", "resource cells", hex(0x1e2438), {0.15f, 0.25f, 0.85f, 0.7f}, 12, 0.30},
+    {"resource", "price buttons", hex(0xffc93c), {0.15f, 0.25f, 0.85f, 0.7f}, 24, 0.08},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ScreenshotColours, ::testing::ValuesIn(kColourCases),

@@ -17,7 +17,9 @@ std::unique_ptr<Session> startGameSession(const GameSessionOptions& options) {
     return session;
 }
 
-FreshProfile::FreshProfile(DateTime clockStart) : start_(clockStart) { reset(); }
+FreshProfile::FreshProfile(DateTime clockStart) : start_(clockStart) {
+    reset();
+}
 
 FreshProfile::~FreshProfile() {
     Statics::resetAll();

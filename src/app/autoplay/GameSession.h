@@ -27,7 +27,7 @@ std::unique_ptr<Session> startGameSession(const GameSessionOptions& options = {}
 // A first launch in memory: every static reset, an empty in-memory profile and a fixed clock;
 // the destructor resets the statics again. For tests, benchmarks and replays.
 class FreshProfile {
-public:
+  public:
     explicit FreshProfile(DateTime clockStart = DateTime::fromParts(2026, 6, 15, 9, 30, 0));
     ~FreshProfile();
     FreshProfile(const FreshProfile&) = delete;
@@ -36,7 +36,7 @@ public:
     void reset();
     FixedClock& clock() { return *clock_; }
 
-private:
+  private:
     DateTime start_;
     std::shared_ptr<FixedClock> clock_;
 };

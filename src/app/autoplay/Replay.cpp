@@ -48,9 +48,9 @@ uint64_t gameStateHash() {
         if (ball->body) h.add(ball->body->velocity.y);
     }
     if (Base* base = Base::Instance()) h.add(yawOf(base->transform().rotation()));
-    for (int v : {mc::score, static_cast<int>(mc::stat), Base::currentLevel, Base::GameMode, Base::currentCoin,
-                  Base::currentDiamond, Base::currentCrown, Base::currentReverseMoney, Base::currentTickets,
-                  Base::currentSpirit}) {
+    for (int v : {mc::score, static_cast<int>(mc::stat), Base::currentLevel, Base::GameMode,
+                  Base::currentCoin, Base::currentDiamond, Base::currentCrown,
+                  Base::currentReverseMoney, Base::currentTickets, Base::currentSpirit}) {
         h.add(static_cast<int64_t>(v));
     }
     return h.h;
@@ -62,10 +62,12 @@ SessionTimeline::SessionTimeline(int64_t startTicks)
     : clock_(std::make_shared<FixedClock>(DateTime{startTicks})), anchorTicks_(startTicks) {}
 
 void SessionTimeline::setClock(long frame) {
-    clock_->set(DateTime{anchorTicks_ + static_cast<int64_t>(frame - anchorFrame_) * kTicksPerStep});
+    clock_->set(
+        DateTime{anchorTicks_ + static_cast<int64_t>(frame - anchorFrame_) * kTicksPerStep});
 }
 
-std::vector<ReplayEvent> SessionTimeline::recordStep(long frame, double wallSeconds, double& realSeconds) {
+std::vector<ReplayEvent> SessionTimeline::recordStep(long frame, double wallSeconds,
+                                                     double& realSeconds) {
     std::vector<ReplayEvent> events;
     realSeconds = -1.0;
     if (wallSeconds >= 0) {
@@ -86,7 +88,8 @@ std::vector<ReplayEvent> SessionTimeline::recordStep(long frame, double wallSeco
         // The clock likewise: it moves with the steps and is set again when the wall clock is a
         // second away (a pause, a long stall).
         const int64_t now = SystemClock().now().ticks;
-        const int64_t model = anchorTicks_ + static_cast<int64_t>(frame - anchorFrame_) * kTicksPerStep;
+        const int64_t model =
+            anchorTicks_ + static_cast<int64_t>(frame - anchorFrame_) * kTicksPerStep;
         if (std::llabs(now - model) > DateTime::kTicksPerSecond) {
             anchorTicks_ = now;
             anchorFrame_ = frame;
@@ -101,7 +104,8 @@ std::vector<ReplayEvent> SessionTimeline::recordStep(long frame, double wallSeco
     return events;
 }
 
-double SessionTimeline::replayStep(long frame, const std::vector<const ReplayEvent*>& eventsOfFrame) {
+double SessionTimeline::replayStep(long frame,
+                                   const std::vector<const ReplayEvent*>& eventsOfFrame) {
     double real = -1.0;
     for (const ReplayEvent* e : eventsOfFrame) {
         if (e->kind == ReplayEvent::Kind::RealTime) real = e->realSeconds;
@@ -138,7 +142,9 @@ Recorder::Recorder(Session& session, const std::filesystem::path& path, uint64_t
     Clock::setCurrent(timeline_.clock());
     session_.setSampleTap([this](long frame, const PointerSample& s) {
         if (finished_) return;
-        if (s.down == last_.down && s.position == last_.position && s.touchCount == last_.touchCount) return;
+        if (s.down == last_.down && s.position == last_.position &&
+            s.touchCount == last_.touchCount)
+            return;
         last_ = s;
         ReplayEvent e;
         e.frame = frame;
@@ -158,7 +164,8 @@ Recorder::Recorder(Session& session, const std::filesystem::path& path, uint64_t
             e.height = Screen::height;
             writer_.add(e);
         }
-        for (const ReplayEvent& e : timeline_.recordStep(frame, wall, real)) writer_.add(e);
+        for (const ReplayEvent& e : timeline_.recordStep(frame, wall, real))
+            writer_.add(e);
         return real;
     });
     session_.addStepObserver([this](Session& s) {
@@ -169,7 +176,9 @@ Recorder::Recorder(Session& session, const std::filesystem::path& path, uint64_t
     });
 }
 
-Recorder::~Recorder() { finish(); }
+Recorder::~Recorder() {
+    finish();
+}
 
 void Recorder::finish() {
     if (finished_) return;
@@ -177,7 +186,9 @@ void Recorder::finish() {
     writer_.finish(frames_);
 }
 
-long Recorder::errorsSince() const { return Debug::errorCount() - errorsAtStart_; }
+long Recorder::errorsSince() const {
+    return Debug::errorCount() - errorsAtStart_;
+}
 
 // ---- Replay -------------------------------------------------------------------------------
 
@@ -202,17 +213,25 @@ void ReplayPlayer::think(Session& session) {
 
 void ReplayPlayer::attach(Session& session) {
     Clock::setCurrent(timeline_.clock());
-    session.setStepTiming([this](long frame, double) { return timeline_.replayStep(frame, ofFrame_); });
+    session.setStepTiming(
+        [this](long frame, double) { return timeline_.replayStep(frame, ofFrame_); });
 }
 
-std::unique_ptr<Session> startReplaySession(const ReplayFile& file, std::shared_ptr<InputSource> input) {
+std::unique_ptr<Session> startReplaySession(const ReplayFile& file,
+                                            std::shared_ptr<InputSource> input) {
     Statics::resetAll();
     Prefs::setCurrent(Prefs::openInMemory());
     for (const Prefs::Entry& e : file.prefs) {
         switch (e.type) {
-            case Prefs::Entry::Type::Int: Prefs::SetInt(e.key, e.intValue); break;
-            case Prefs::Entry::Type::Float: Prefs::SetFloat(e.key, e.floatValue); break;
-            case Prefs::Entry::Type::String: Prefs::SetString(e.key, e.stringValue); break;
+            case Prefs::Entry::Type::Int:
+                Prefs::SetInt(e.key, e.intValue);
+                break;
+            case Prefs::Entry::Type::Float:
+                Prefs::SetFloat(e.key, e.floatValue);
+                break;
+            case Prefs::Entry::Type::String:
+                Prefs::SetString(e.key, e.stringValue);
+                break;
         }
     }
     Screen::width = file.screenWidth;
@@ -223,14 +242,15 @@ std::unique_ptr<Session> startReplaySession(const ReplayFile& file, std::shared_
     }
     auto player = std::make_unique<ReplayPlayer>(file);
     ReplayPlayer* raw = player.get();
-    auto session = startGameSession({.seed = file.seed, .input = std::move(input), .beforeLoad = [raw](Session& s) {
-                                         raw->attach(s);
-                                     }});
+    auto session = startGameSession({.seed = file.seed,
+                                     .input = std::move(input),
+                                     .beforeLoad = [raw](Session& s) { raw->attach(s); }});
     session->setPlayer(std::move(player));
     return session;
 }
 
-ReplayCheck replayHeadless(const ReplayFile& file, const std::function<void(const std::string&)>& print) {
+ReplayCheck replayHeadless(const ReplayFile& file,
+                           const std::function<void(const std::string&)>& print) {
     ReplayCheck check;
     auto say = [&](const std::string& line) {
         check.lines.push_back(line);
@@ -255,13 +275,15 @@ ReplayCheck replayHeadless(const ReplayFile& file, const std::function<void(cons
         std::snprintf(buf, sizeof buf, "second %ld hash %016llx", now.second,
                       static_cast<unsigned long long>(now.hash));
         say(buf);
-        while (expected < file.hashes.size() && file.hashes[expected].second < now.second) ++expected;
+        while (expected < file.hashes.size() && file.hashes[expected].second < now.second)
+            ++expected;
         if (check.firstMismatch < 0 && expected < file.hashes.size() &&
             file.hashes[expected].second == now.second && file.hashes[expected].hash != now.hash) {
             check.firstMismatch = now.second;
-            std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(file.hashes[expected].hash));
-            check.mismatch = "the state differs from the recording at second " + std::to_string(now.second) +
-                             " (recorded " + buf + ")";
+            std::snprintf(buf, sizeof buf, "%016llx",
+                          static_cast<unsigned long long>(file.hashes[expected].hash));
+            check.mismatch = "the state differs from the recording at second " +
+                             std::to_string(now.second) + " (recorded " + buf + ")";
         }
     }
     if (check.hashes.size() < file.hashes.size() && check.mismatch.empty()) {
@@ -278,8 +300,8 @@ namespace {
 std::filesystem::path stamped(const std::filesystem::path& dir, const std::string& kind) {
     const DateTime t = SystemClock().now();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s-%04d%02d%02d-%02d%02d%02d.replay", kind.c_str(), t.year(), t.month(), t.day(),
-                  t.hour(), t.minute(), t.second());
+    std::snprintf(buf, sizeof buf, "%s-%04d%02d%02d-%02d%02d%02d.replay", kind.c_str(), t.year(),
+                  t.month(), t.day(), t.hour(), t.minute(), t.second());
     std::filesystem::path p = dir / buf;
     for (int n = 2; std::filesystem::exists(p); ++n) {
         p = dir / (std::string(buf, std::strlen(buf) - 7) + "-" + std::to_string(n) + ".replay");
@@ -289,9 +311,12 @@ std::filesystem::path stamped(const std::filesystem::path& dir, const std::strin
 
 }  // namespace
 
-RunRecording::RunRecording(std::filesystem::path explicitFile, std::filesystem::path dir, uint64_t seed,
-                           std::vector<std::string> notes)
-    : explicit_(std::move(explicitFile)), dir_(std::move(dir)), seed_(seed), notes_(std::move(notes)) {}
+RunRecording::RunRecording(std::filesystem::path explicitFile, std::filesystem::path dir,
+                           uint64_t seed, std::vector<std::string> notes)
+    : explicit_(std::move(explicitFile)),
+      dir_(std::move(dir)),
+      seed_(seed),
+      notes_(std::move(notes)) {}
 
 void RunRecording::attach(Session& session) {
     const std::filesystem::path path = explicit_.empty() ? dir_ / "last.replay" : explicit_;

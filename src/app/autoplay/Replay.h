@@ -24,7 +24,7 @@ uint64_t gameStateHash();
 // What a recorded or replayed session lives in: a clock that moves with the steps and, in a
 // window, catches up with the wall clock when it falls behind by a second (a pause, a stall).
 class SessionTimeline {
-public:
+  public:
     explicit SessionTimeline(int64_t startTicks);
     // The real seconds of step `frame` and the clock it reads, from what the loop measured
     // (`wallSeconds` < 0 headless). Returns the events that must be recorded to repeat it.
@@ -33,7 +33,7 @@ public:
     double replayStep(long frame, const std::vector<const ReplayEvent*>& eventsOfFrame);
     std::shared_ptr<FixedClock> clock() const { return clock_; }
 
-private:
+  private:
     void setClock(long frame);
 
     std::shared_ptr<FixedClock> clock_;
@@ -47,7 +47,7 @@ private:
 // profile as it is now). Errors logged during the run are counted from here. The recorder may
 // end after the session; while the session steps it must exist.
 class Recorder {
-public:
+  public:
     Recorder(Session& session, const std::filesystem::path& path, uint64_t seed,
              std::vector<std::string> notes = {});
     ~Recorder();
@@ -61,7 +61,7 @@ public:
     // Error lines logged since recording began.
     long errorsSince() const;
 
-private:
+  private:
     Session& session_;
     int64_t startTicks_;  // the clock when recording began (before writer_: the header uses it)
     ReplayWriter writer_;
@@ -77,7 +77,7 @@ private:
 // error-<time>.replay. A last.replay found at start was left by a crash: it is kept as
 // crash-<time>.replay. Each kept file is named in a log line.
 class RunRecording {
-public:
+  public:
     RunRecording(std::filesystem::path explicitFile, std::filesystem::path dir, uint64_t seed,
                  std::vector<std::string> notes);
     // For GameSessionOptions::beforeLoad.
@@ -87,7 +87,7 @@ public:
     // Renames a crash's leftover in `dir`; returns the log line, or "" when there was none.
     static std::string keepCrashLeftover(const std::filesystem::path& dir);
 
-private:
+  private:
     std::filesystem::path explicit_;
     std::filesystem::path dir_;
     uint64_t seed_;
@@ -105,13 +105,13 @@ ReplayFile replayHeader(uint64_t seed, int64_t clockTicks, std::vector<std::stri
 // Plays a replay: feeds the recorded pointer and screen before each step, and the recorded real
 // time and clock to it. `file` must outlive the player.
 class ReplayPlayer : public Player {
-public:
+  public:
     explicit ReplayPlayer(const ReplayFile& file);
     void think(Session& session) override;
     // Installs the recorded timing and clock on the session (once, before the scene loads).
     void attach(Session& session);
 
-private:
+  private:
     const ReplayFile& file_;
     size_t next_ = 0;  // first event not yet fed
     SessionTimeline timeline_;
@@ -133,6 +133,7 @@ struct ReplayCheck {
 };
 // Replays `file` headless and compares the hashes with the recorded ones. `print` hears each
 // line as it comes (may be null).
-ReplayCheck replayHeadless(const ReplayFile& file, const std::function<void(const std::string&)>& print);
+ReplayCheck replayHeadless(const ReplayFile& file,
+                           const std::function<void(const std::string&)>& print);
 
 }  // namespace rf

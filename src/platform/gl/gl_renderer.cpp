@@ -227,7 +227,8 @@ struct GpuMesh {
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    Vec3 lo{0.0f}, hi{0.0f};  // local bounds of what was uploaded, for culling
+    Vec3 lo{0.0f}, hi{0.0f};  // local bounds of the mesh, for culling
+    uint64_t boundsVersion = ~0ull;
 };
 
 // Model and normal matrix of one drawn instance, as the vertex shader reads them.
@@ -360,6 +361,7 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
     GLuint white = 0, softDot = 0;
     long drawCalls = 0, lastDrawCalls = 0;
+    bool releasePixels = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<std::string, TextTexture> texts;
@@ -378,6 +380,9 @@ struct GlRenderer::Impl {
     void release();
     GLuint textureFor(const TextureRef& t);
     GpuMesh* meshFor(const MeshRef& m);
+    // The entry of `m` with its bounds current, uploaded or not: a mesh is uploaded the first
+    // time it may show, so a tall tower's far rings cost nothing until the camera gets there.
+    GpuMesh* boundsFor(const MeshRef& m);
     void sweep();
     void drawWorld(Scene& scene);
     // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer.
@@ -470,7 +475,14 @@ void GlRenderer::Impl::release() {
 }
 
 GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
+    if (!t) return 0;
+    t->ensurePixels();
+    auto found = textures.find(t.get());
+    if (found != textures.end() && found->second.id && found->second.version == t->version &&
+        found->second.source.lock() == t) {
+        return found->second.id;
+    }
+    if (t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
         return 0;
     }
@@ -480,15 +492,15 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
         g = GpuTexture{};
         g.source = t;
     }
-    if (g.version != t->version || !g.id) {
-        if (g.id) glDeleteTextures(1, &g.id);
-        g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
-        g.version = t->version;
-    }
+    if (g.id) glDeleteTextures(1, &g.id);
+    g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
+    g.version = t->version;
+    // The driver has its own copy now; new pixels come with a new version.
+    if (releasePixels && !t->keepPixels) std::vector<uint8_t>().swap(t->rgba);
     return g.id;
 }
 
-GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
+GpuMesh* GlRenderer::Impl::boundsFor(const MeshRef& m) {
     if (!m || m->vertices.empty() || m->triangles.size() < 3) return nullptr;
     GpuMesh& g = meshes[m.get()];
     if (g.source.lock() != m) {
@@ -500,6 +512,22 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
         g = GpuMesh{};
         g.source = m;
     }
+    if (g.boundsVersion != m->version) {
+        g.lo = Vec3(std::numeric_limits<float>::infinity());
+        g.hi = -g.lo;
+        for (const Vec3& p : m->vertices) {
+            g.lo = glm::min(g.lo, p);
+            g.hi = glm::max(g.hi, p);
+        }
+        g.boundsVersion = m->version;
+    }
+    return &g;
+}
+
+GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
+    GpuMesh* entry = boundsFor(m);
+    if (!entry) return nullptr;
+    GpuMesh& g = *entry;
     if (g.version == m->version && g.vao) return &g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -515,12 +543,8 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
     }
     std::vector<float> data;
     data.reserve(n * 12);
-    g.lo = Vec3(std::numeric_limits<float>::infinity());
-    g.hi = -g.lo;
     for (size_t i = 0; i < n; ++i) {
         const Vec3& p = m->vertices[i];
-        g.lo = glm::min(g.lo, p);
-        g.hi = glm::max(g.hi, p);
         const Vec3& nn = normals[i];
         Vec2 uv = i < m->uv.size() ? m->uv[i] : Vec2(0);
         Color c = i < m->colors.size() ? m->colors[i] : Color::white();
@@ -685,10 +709,12 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         if (!mr->enabled) continue;
         auto* filter = mr->gameObject()->getComponent<MeshFilter>();
         if (!filter) continue;
-        GpuMesh* gm = meshFor(filter->sharedMesh);
-        if (!gm || gm->count == 0) continue;
+        GpuMesh* gm = boundsFor(filter->sharedMesh);
+        if (!gm) continue;
         Mat4 model = mr->transform().localToWorldMatrix();
         if (!frustum.mayShow(model, gm->lo, gm->hi)) continue;
+        gm = meshFor(filter->sharedMesh);
+        if (!gm || gm->count == 0) continue;
         MaterialRef mat = mr->sharedMaterial();
         GLuint tex = mat ? textureFor(mat->texture()) : 0;
         if (mat && (mat->transparent || mat->additive)) {
@@ -697,7 +723,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
                                glm::dot(c - eye, fwd)});
             continue;
         }
-        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, 0.0f});
+        const Vec3 centre = Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f));
+        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
     }
     GpuMesh* quadMesh = meshFor(quad);
     for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
@@ -734,13 +761,25 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
-    glDisable(GL_BLEND);
+    // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
+    struct Batch {
+        size_t first, count;
+        float nearest;
+    };
+    std::vector<Batch> batches;
     for (size_t i = 0; i < opaque.size();) {
         size_t j = i + 1;
-        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) ++j;
-        const Item& it = opaque[i];
-        drawMesh(*it.gm, i, j - i, it.mat, it.tint, it.unlit, it.tex);
+        float nearest = opaque[i].depth;
+        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) nearest = std::min(nearest, opaque[j++].depth);
+        batches.push_back({i, j - i, nearest});
         i = j;
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    glDisable(GL_BLEND);
+    for (const Batch& b : batches) {
+        const Item& it = opaque[b.first];
+        drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -923,6 +962,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::ok() const { return impl_->ok; }
 long GlRenderer::framesDrawn() const { return impl_->frames; }
 long GlRenderer::drawCallsLastFrame() const { return impl_->lastDrawCalls; }
+void GlRenderer::releaseUploadedPixels(bool release) { impl_->releasePixels = release; }
 const ParticleSimulator& GlRenderer::particles() const { return impl_->particles; }
 
 void GlRenderer::drawFrame(Scene& scene, int width, int height) {

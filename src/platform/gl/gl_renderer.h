@@ -23,6 +23,10 @@ public:
     long framesDrawn() const override;
     // GL draw calls of the last frame drawn (meshes, particles, canvas).
     long drawCallsLastFrame() const;
+    // Gives every texture's pixels back once uploaded (Texture::keepPixels excepted). For a
+    // process with one renderer for good: textures are shared process state, and another
+    // renderer made later could not upload them again.
+    void releaseUploadedPixels(bool release);
     const char* name() const override { return "gl"; }
 
     const ParticleSimulator& particles() const;

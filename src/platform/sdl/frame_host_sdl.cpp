@@ -18,7 +18,9 @@ namespace rf {
 SdlFrameHost::SdlFrameHost(Window& window, RenderBackend& renderer, AudioMixer* mixer)
     : window_(window), renderer_(renderer), mixer_(mixer) {}
 
-bool SdlFrameHost::pumpEvents() { return window_.pumpEvents(); }
+bool SdlFrameHost::pumpEvents() {
+    return window_.pumpEvents();
+}
 
 double SdlFrameHost::seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -30,9 +32,13 @@ void SdlFrameHost::draw(Scene& scene) {
     renderer_.drawFrame(scene, window_.drawableWidth(), window_.drawableHeight());
 }
 
-void SdlFrameHost::swap() { window_.swap(); }
+void SdlFrameHost::swap() {
+    window_.swap();
+}
 
-bool SdlFrameHost::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
+bool SdlFrameHost::vsync() const {
+    return SDL_GL_GetSwapInterval() != 0;
+}
 
 void SdlFrameHost::sleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));

@@ -11,7 +11,7 @@ class RenderBackend;
 class Window;
 
 class SdlFrameHost : public FrameHost {
-public:
+  public:
     // `mixer` may be null (no sound). All three must outlive the host.
     SdlFrameHost(Window& window, RenderBackend& renderer, AudioMixer* mixer);
 
@@ -22,7 +22,7 @@ public:
     bool vsync() const override;
     void sleep(double seconds) override;
 
-private:
+  private:
     Window& window_;
     RenderBackend& renderer_;
     AudioMixer* mixer_;

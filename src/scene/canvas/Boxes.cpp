@@ -1,6 +1,5 @@
 #include "data/CSV.h"
 #include "data/Config.h"
-#include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
 #include "scene/canvas/Panels.h"
 
@@ -61,17 +60,7 @@ void buildSecondBoxes(CanvasRefs& c) {
     GameObject* second = layer(c, c.root, "secondFuncBox");
     u.secondFuncBox = second;
     c.secondHost = &second->transform();
-    GameObject* shop = ui::panel(c.scene, c.secondHost, "ShopBox", {.size = {0, 0}, .stretch = true}, Color{0.05f, 0.05f, 0.1f, 0.95f});
-    u.ShopBox = shop;
-    auto* shopCtl = shop->addComponent<ShopShowControll>();
-    u.shopShowControll = shopCtl;
-    label(c, &shop->transform(), "shopTitle", {.anchor = {0.5f, 1}, .pos = {0, -200}, .size = {800, 120}}, "SHOP", {.size = 84, .bold = true});
-    GameObject* packs = ui::panel(c.scene, &shop->transform(), "packs", {.anchor = {0.5f, 0.5f}, .size = {900, 900}}, Color{1, 1, 1, 0.05f}, 40);
-    label(c, &packs->transform(), "note", {.size = {0, 0}, .stretch = true}, "Gift packs arrive soon", {.size = 52, .color = kSoft});
-    shopCtl->shopObj = packs;
-    button(c, &shop->transform(), "close", {.anchor = {0.5f, 0}, .pos = {0, 220}, .size = {420, 140}}, "CLOSE",
-           {.fill = kCalm, .text = Color::white(), .size = 52}, c.onUi([](UI& x) { x.CloseGiftBox(); }));
-    shop->setActive(false);
+    // The shop window and the resource shop are built into the host by the shop panels.
 }
 
 void buildAdvertBox(CanvasRefs& c) {
