@@ -17,7 +17,8 @@ namespace rf {
 namespace {
 
 std::vector<PlayerModel> allModels() {
-    return {PlayerModel::expert(), PlayerModel::casual(), PlayerModel::novice(), PlayerModel::swiper()};
+    return {PlayerModel::expert(), PlayerModel::casual(), PlayerModel::novice(),
+            PlayerModel::swiper()};
 }
 
 TEST(PlayerModels, KnownByNameAndDeterministic) {
@@ -53,7 +54,8 @@ TEST(DifficultyReport, SmallRangeIsSaneAndTheSameOverWorkers) {
         EXPECT_EQ(s.tries, 2);
         EXPECT_LE(s.clears, s.tries);
         int deaths = 0;
-        for (int d : s.deathsByTenth) deaths += d;
+        for (int d : s.deathsByTenth)
+            deaths += d;
         EXPECT_EQ(deaths, s.tries - s.clears) << s.model << " " << s.level;
         EXPECT_GT(s.meanFrames, 0);
         EXPECT_EQ(s.type, s.level == 31 ? 2 : 0) << s.level;
@@ -83,8 +85,8 @@ struct SampleCase {
 };
 
 TEST(PlayerModelsSlow, CasualAndRandomTargetsOnASampleOfLevels) {
-    const SampleCase cases[] = {{3, 3},    {9, 3},    {20, 3},    {46, 3},    {75, 6},  {120, 6},
-                                {150, 6},  {200, 12}, {250, 12},  {300, 12},  {31, 3},  {101, 6}};
+    const SampleCase cases[] = {{3, 3},   {9, 3},    {20, 3},   {46, 3},   {75, 6}, {120, 6},
+                                {150, 6}, {200, 12}, {250, 12}, {300, 12}, {31, 3}, {101, 6}};
     constexpr int kTries = 10;
     int randomTries = 0, randomClears = 0;
     for (const SampleCase& c : cases) {

@@ -16,9 +16,9 @@
 #define RF_REPORT_FORKS 1
 #endif
 
+#include "app/autoplay/GameSession.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
-#include "app/autoplay/GameSession.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -35,7 +35,8 @@ uint64_t mix(uint64_t z) {
 
 uint64_t trySeed(uint64_t seed, const std::string& model, int level, int attempt) {
     uint64_t h = mix(seed);
-    for (char c : model) h = mix(h ^ static_cast<unsigned char>(c));
+    for (char c : model)
+        h = mix(h ^ static_cast<unsigned char>(c));
     h = mix(h ^ static_cast<uint64_t>(level));
     return mix(h ^ (static_cast<uint64_t>(attempt) << 32));
 }
@@ -72,7 +73,8 @@ std::string encode(size_t model, const LevelStats& s) {
     std::ostringstream out;
     out << model << ' ' << s.level << ' ' << s.type << ' ' << s.tries << ' ' << s.clears << ' '
         << s.meanFrames;
-    for (int d : s.deathsByTenth) out << ' ' << d;
+    for (int d : s.deathsByTenth)
+        out << ' ' << d;
     out << '\n';
     return out.str();
 }
@@ -90,8 +92,8 @@ bool decode(const std::string& line, const ReportOptions& o, size_t& model, Leve
 
 void showProgress(const ReportOptions& o, size_t done, size_t total) {
     if (!o.progress) return;
-    std::fprintf(stderr, "\rdifficulty report: %zu of %zu level runs (%d tries each), %3zu%%", done, total,
-                 o.tries, total ? done * 100 / total : 100);
+    std::fprintf(stderr, "\rdifficulty report: %zu of %zu level runs (%d tries each), %3zu%%", done,
+                 total, o.tries, total ? done * 100 / total : 100);
     if (done == total) std::fputc('\n', stderr);
     std::fflush(stderr);
 }
@@ -128,7 +130,8 @@ TryResult playTry(int level, const PlayerModel& model, uint64_t seed, int maxFra
 std::vector<LevelStats> measureDifficulty(const ReportOptions& o) {
     std::vector<Job> jobs;
     for (int level = o.from; level <= o.to; ++level) {
-        for (size_t m = 0; m < o.models.size(); ++m) jobs.push_back({m, level});
+        for (size_t m = 0; m < o.models.size(); ++m)
+            jobs.push_back({m, level});
     }
     std::map<std::pair<size_t, int>, LevelStats> results;
     PlatformLog::setQuiet(true);
@@ -152,7 +155,8 @@ std::vector<LevelStats> measureDifficulty(const ReportOptions& o) {
             }
             if (pid == 0) {
                 close(p[0]);
-                for (size_t j = static_cast<size_t>(k); j < jobs.size(); j += static_cast<size_t>(workers)) {
+                for (size_t j = static_cast<size_t>(k); j < jobs.size();
+                     j += static_cast<size_t>(workers)) {
                     const std::string line = encode(jobs[j].model, measureLevel(o, jobs[j]));
                     size_t off = 0;
                     while (off < line.size()) {
@@ -173,7 +177,8 @@ std::vector<LevelStats> measureDifficulty(const ReportOptions& o) {
             size_t open = fds.size();
             while (open > 0) {
                 std::vector<pollfd> polls;
-                for (int fd : fds) polls.push_back({fd, POLLIN, 0});
+                for (int fd : fds)
+                    polls.push_back({fd, POLLIN, 0});
                 if (poll(polls.data(), polls.size(), -1) < 0) break;
                 for (size_t i = 0; i < polls.size(); ++i) {
                     if (fds[i] < 0 || !(polls[i].revents & (POLLIN | POLLHUP))) continue;
@@ -190,7 +195,8 @@ std::vector<LevelStats> measureDifficulty(const ReportOptions& o) {
                     while ((nl = partial[i].find('\n')) != std::string::npos) {
                         size_t model = 0;
                         LevelStats s;
-                        if (decode(partial[i].substr(0, nl), o, model, s)) results[{model, s.level}] = s;
+                        if (decode(partial[i].substr(0, nl), o, model, s))
+                            results[{model, s.level}] = s;
                         partial[i].erase(0, nl + 1);
                         showProgress(o, results.size(), jobs.size());
                     }
@@ -207,11 +213,14 @@ std::vector<LevelStats> measureDifficulty(const ReportOptions& o) {
                 fds = still;
                 partial = stillPartial;
             }
-            for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+            for (pid_t pid : pids)
+                waitpid(pid, nullptr, 0);
             done = true;
         } else {
-            for (int fd : fds) close(fd);
-            for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+            for (int fd : fds)
+                close(fd);
+            for (pid_t pid : pids)
+                waitpid(pid, nullptr, 0);
             results.clear();
         }
     }
@@ -224,7 +233,8 @@ std::vector<LevelStats> measureDifficulty(const ReportOptions& o) {
     }
     PlatformLog::setQuiet(false);
     std::vector<LevelStats> out;
-    for (auto& [key, s] : results) out.push_back(s);
+    for (auto& [key, s] : results)
+        out.push_back(s);
     return out;
 }
 
@@ -237,8 +247,8 @@ std::string difficultyCsv(const std::vector<LevelStats>& stats) {
             if (i) deaths += ' ';
             deaths += std::to_string(s.deathsByTenth[i]);
         }
-        std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%d,%.3f,%.1f,%s\n", s.level, s.model.c_str(), s.type,
-                      s.tries, s.clears, s.clearRate(), s.meanFrames, deaths.c_str());
+        std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%d,%.3f,%.1f,%s\n", s.level, s.model.c_str(),
+                      s.type, s.tries, s.clears, s.clearRate(), s.meanFrames, deaths.c_str());
         text += buf;
     }
     return text;
@@ -253,7 +263,8 @@ std::string difficultySvg(const std::vector<LevelStats>& stats) {
     for (const LevelStats& s : stats) {
         lo = std::min(lo, s.level);
         hi = std::max(hi, s.level);
-        if (std::find(models.begin(), models.end(), s.model) == models.end()) models.push_back(s.model);
+        if (std::find(models.begin(), models.end(), s.model) == models.end())
+            models.push_back(s.model);
         types[s.level] = s.type;
     }
     if (stats.empty()) lo = hi = 1;
@@ -264,36 +275,42 @@ std::string difficultySvg(const std::vector<LevelStats>& stats) {
     svg.setf(std::ios::fixed);
     svg.precision(1);
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kW << "\" height=\"" << kH
-        << "\" viewBox=\"0 0 " << kW << ' ' << kH << "\" font-family=\"sans-serif\" font-size=\"13\">\n";
+        << "\" viewBox=\"0 0 " << kW << ' ' << kH
+        << "\" font-family=\"sans-serif\" font-size=\"13\">\n";
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
-    svg << "<text x=\"" << kLeft << "\" y=\"28\" font-size=\"18\" font-weight=\"bold\" fill=\"#222\">"
-        << "Clear rate per level and player model (first try, one life; bold: mean of 11 levels)</text>\n";
+    svg << "<text x=\"" << kLeft
+        << "\" y=\"28\" font-size=\"18\" font-weight=\"bold\" fill=\"#222\">"
+        << "Clear rate per level and player model (first try, one life; bold: mean of 11 "
+           "levels)</text>\n";
     // Depth and challenge levels behind the lines.
     for (auto [level, type] : types) {
         if (type == 2) {
-            svg << "<rect x=\"" << x(level) - 2 << "\" y=\"" << kTop << "\" width=\"4\" height=\"" << plotH
-                << "\" fill=\"#7b6cd9\" opacity=\"0.35\"/>\n";
+            svg << "<rect x=\"" << x(level) - 2 << "\" y=\"" << kTop << "\" width=\"4\" height=\""
+                << plotH << "\" fill=\"#7b6cd9\" opacity=\"0.35\"/>\n";
         } else if (type == 1) {
-            svg << "<line x1=\"" << x(level) << "\" y1=\"" << kTop + plotH << "\" x2=\"" << x(level) << "\" y2=\""
-                << kTop + plotH - 10 << "\" stroke=\"#d62828\" stroke-width=\"2\"/>\n";
+            svg << "<line x1=\"" << x(level) << "\" y1=\"" << kTop + plotH << "\" x2=\"" << x(level)
+                << "\" y2=\"" << kTop + plotH - 10
+                << "\" stroke=\"#d62828\" stroke-width=\"2\"/>\n";
         }
     }
     for (int i = 0; i <= 4; ++i) {
         const double r = i / 4.0;
-        svg << "<line x1=\"" << kLeft << "\" y1=\"" << y(r) << "\" x2=\"" << kLeft + plotW << "\" y2=\"" << y(r)
-            << "\" stroke=\"#ddd\"/>\n<text x=\"" << kLeft - 8 << "\" y=\"" << y(r) + 4
-            << "\" text-anchor=\"end\" fill=\"#555\">" << i * 25 << "%</text>\n";
+        svg << "<line x1=\"" << kLeft << "\" y1=\"" << y(r) << "\" x2=\"" << kLeft + plotW
+            << "\" y2=\"" << y(r) << "\" stroke=\"#ddd\"/>\n<text x=\"" << kLeft - 8 << "\" y=\""
+            << y(r) + 4 << "\" text-anchor=\"end\" fill=\"#555\">" << i * 25 << "%</text>\n";
     }
     const int tick = span > 150 ? 25 : span > 40 ? 10 : span > 10 ? 5 : 1;
     for (int level = (lo + tick - 1) / tick * tick; level <= hi; level += tick) {
         if (level < lo) continue;
-        svg << "<line x1=\"" << x(level) << "\" y1=\"" << kTop + plotH << "\" x2=\"" << x(level) << "\" y2=\""
-            << kTop + plotH + 5 << "\" stroke=\"#555\"/>\n<text x=\"" << x(level) << "\" y=\"" << kTop + plotH + 20
-            << "\" text-anchor=\"middle\" fill=\"#555\">" << level << "</text>\n";
+        svg << "<line x1=\"" << x(level) << "\" y1=\"" << kTop + plotH << "\" x2=\"" << x(level)
+            << "\" y2=\"" << kTop + plotH + 5 << "\" stroke=\"#555\"/>\n<text x=\"" << x(level)
+            << "\" y=\"" << kTop + plotH + 20 << "\" text-anchor=\"middle\" fill=\"#555\">" << level
+            << "</text>\n";
     }
-    svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << kH - 15 << "\" text-anchor=\"middle\" fill=\"#333\">level</text>\n";
-    svg << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plotW << "\" height=\"" << plotH
-        << "\" fill=\"none\" stroke=\"#888\"/>\n";
+    svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << kH - 15
+        << "\" text-anchor=\"middle\" fill=\"#333\">level</text>\n";
+    svg << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plotW << "\" height=\""
+        << plotH << "\" fill=\"none\" stroke=\"#888\"/>\n";
     const std::map<std::string, std::string> colours = {
         {"expert", "#1d3557"}, {"casual", "#2a9d8f"}, {"novice", "#e9c46a"}, {"random", "#e76f51"}};
     int legend = 0;
@@ -305,9 +322,12 @@ std::string difficultySvg(const std::vector<LevelStats>& stats) {
         for (const LevelStats& s : stats) {
             if (s.model == m) mine.push_back(&s);
         }
-        svg << "<polyline fill=\"none\" stroke=\"" << c << "\" stroke-width=\"1\" opacity=\"0.35\" points=\"";
-        for (const LevelStats* s : mine) svg << x(s->level) << ',' << y(s->clearRate()) << ' ';
-        svg << "\"/>\n<polyline fill=\"none\" stroke=\"" << c << "\" stroke-width=\"2.6\" points=\"";
+        svg << "<polyline fill=\"none\" stroke=\"" << c
+            << "\" stroke-width=\"1\" opacity=\"0.35\" points=\"";
+        for (const LevelStats* s : mine)
+            svg << x(s->level) << ',' << y(s->clearRate()) << ' ';
+        svg << "\"/>\n<polyline fill=\"none\" stroke=\"" << c
+            << "\" stroke-width=\"2.6\" points=\"";
         for (size_t i = 0; i < mine.size(); ++i) {
             double sum = 0;
             int n = 0;
@@ -320,16 +340,20 @@ std::string difficultySvg(const std::vector<LevelStats>& stats) {
         }
         svg << "\"/>\n";
         const int ly = kTop + 20 + 24 * legend++;
-        svg << "<line x1=\"" << kLeft + plotW + 15 << "\" y1=\"" << ly << "\" x2=\"" << kLeft + plotW + 40 << "\" y2=\""
-            << ly << "\" stroke=\"" << c << "\" stroke-width=\"3\"/>\n<text x=\"" << kLeft + plotW + 46 << "\" y=\""
-            << ly + 4 << "\" fill=\"#222\">" << m << "</text>\n";
+        svg << "<line x1=\"" << kLeft + plotW + 15 << "\" y1=\"" << ly << "\" x2=\""
+            << kLeft + plotW + 40 << "\" y2=\"" << ly << "\" stroke=\"" << c
+            << "\" stroke-width=\"3\"/>\n<text x=\"" << kLeft + plotW + 46 << "\" y=\"" << ly + 4
+            << "\" fill=\"#222\">" << m << "</text>\n";
     }
     const int ly = kTop + 20 + 24 * legend + 10;
-    svg << "<rect x=\"" << kLeft + plotW + 24 << "\" y=\"" << ly - 8 << "\" width=\"4\" height=\"16\" fill=\"#7b6cd9\" "
-        << "opacity=\"0.6\"/>\n<text x=\"" << kLeft + plotW + 46 << "\" y=\"" << ly + 4 << "\" fill=\"#222\">depth level</text>\n";
-    svg << "<line x1=\"" << kLeft + plotW + 26 << "\" y1=\"" << ly + 30 << "\" x2=\"" << kLeft + plotW + 26 << "\" y2=\""
-        << ly + 18 << "\" stroke=\"#d62828\" stroke-width=\"2\"/>\n<text x=\"" << kLeft + plotW + 46 << "\" y=\""
-        << ly + 28 << "\" fill=\"#222\">challenge level</text>\n";
+    svg << "<rect x=\"" << kLeft + plotW + 24 << "\" y=\"" << ly - 8
+        << "\" width=\"4\" height=\"16\" fill=\"#7b6cd9\" "
+        << "opacity=\"0.6\"/>\n<text x=\"" << kLeft + plotW + 46 << "\" y=\"" << ly + 4
+        << "\" fill=\"#222\">depth level</text>\n";
+    svg << "<line x1=\"" << kLeft + plotW + 26 << "\" y1=\"" << ly + 30 << "\" x2=\""
+        << kLeft + plotW + 26 << "\" y2=\"" << ly + 18
+        << "\" stroke=\"#d62828\" stroke-width=\"2\"/>\n<text x=\"" << kLeft + plotW + 46
+        << "\" y=\"" << ly + 28 << "\" fill=\"#222\">challenge level</text>\n";
     svg << "</svg>\n";
     return svg.str();
 }
@@ -340,7 +364,8 @@ int runDifficultyReport(const ReportOptions& o, const std::string& dir) {
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path csv = std::filesystem::path(dir) / "difficulty.csv";
     const std::filesystem::path svg = std::filesystem::path(dir) / "difficulty.svg";
-    for (const auto& [path, text] : {std::pair{csv, difficultyCsv(stats)}, std::pair{svg, difficultySvg(stats)}}) {
+    for (const auto& [path, text] :
+         {std::pair{csv, difficultyCsv(stats)}, std::pair{svg, difficultySvg(stats)}}) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
         out.close();

@@ -30,10 +30,11 @@ struct LevelStats {
     int type = 0;  // the row's level type: 1 challenge, 2 depth
     int tries = 0;
     int clears = 0;
-    double meanFrames = 0;               // over all tries
+    double meanFrames = 0;                // over all tries
     std::array<int, 10> deathsByTenth{};  // deaths by the tenth of the tower where they happened
     double clearRate() const { return tries > 0 ? static_cast<double>(clears) / tries : 0.0; }
-    // Tries a player needs on average to clear it (tries / clears); the tries made when none cleared.
+    // Tries a player needs on average to clear it (tries / clears); the tries made when none
+    // cleared.
     double triesPerClear() const {
         return clears > 0 ? static_cast<double>(tries) / clears : static_cast<double>(tries) + 1;
     }
