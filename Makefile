@@ -1,5 +1,5 @@
 # The two commands of the README. Each installs what it needs on a fresh Debian machine first.
-.PHONY: play test deps bench clean golden format
+.PHONY: play test deps bench clean golden format web web-serve web-test
 
 JOBS ?= $(shell nproc)
 
@@ -32,6 +32,27 @@ golden: deps
 # Formats every C++ source with the project's .clang-format.
 format: deps
 	tools/check-format.sh --fix
+
+# The browser build (emscripten from Debian; its node needs Debian's own modules on NODE_PATH).
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8014
+
+web:
+	@tools/install-deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DRINGFALL_TESTS=OFF -DRINGFALL_BENCH=OFF
+	$(WEB_ENV) cmake --build build/web -j $(JOBS)
+	@echo "ringfall: the browser build is in build/web/; serve it with: make web-serve"
+
+web-serve:
+	@test -f build/web/index.html || $(MAKE) web
+	@echo "ringfall: open the address below in a browser (Ctrl-C stops the server)"
+	tools/web/serve.py build/web --port $(WEB_PORT)
+
+# Builds the browser target and plays it in headless Chromium (pictures in build/web-test/).
+web-test: web
+	@tools/install-deps.sh web-test
+	tests/web/browser_test.py --build build/web --shots build/web-test
 
 clean:
 	rm -rf build

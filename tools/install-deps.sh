@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Ringfall needs to build, test and play, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the exact sudo line and stops.
+# `install-deps.sh web` adds what the browser build needs; `web-test` adds the headless browser.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,12 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei fontconfig
   xvfb xauth xdotool libgl1-mesa-dri libegl1 libegl-mesa0
 )
+case "${1:-}" in
+  web) packages+=(emscripten node-acorn libstb-dev fonttools python3-fonttools) ;;
+  web-test) packages+=(chromium chromium-driver python3-selenium) ;;
+  "") ;;
+  *) echo "install-deps.sh: unknown extra set '$1' (web, web-test)"; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/charconv.h"
+
 namespace rf {
 namespace {
 
@@ -90,7 +92,7 @@ std::optional<float> csvParseFloat(std::string_view text) {
     if (!digits) return std::nullopt;
     double value = 0.0;
     auto [end, ec] =
-        std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+        fromCharsFixed(plain.data(), plain.data() + plain.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Without an exponent only hundreds of digits get here: too large for a double when the
         // integer part is not zero, otherwise a fraction too small to keep.

@@ -1,6 +1,7 @@
 // The preference store: typed key-value pairs that outlive the process. Reads come from an
-// in-memory copy loaded once at open; every set is written through to SQLite at once, as one
-// statement in autocommit, so a finished change survives the game being killed.
+// in-memory copy loaded once at open; every set is written through to the back end at once (on the
+// desktop a SQLite file, one statement in autocommit; in a browser the page's local storage), so
+// a finished change survives the game being killed or the tab being closed.
 //
 // A key holds one type at a time. Reading it as another type gives the caller's default, and a
 // set of another type replaces both the value and its type. Keys are case-sensitive and may be
@@ -23,9 +24,37 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace rf {
+
+// A stored value; the index is its type (int, float, string).
+using PrefValue = std::variant<int, float, std::string>;
+using PrefValues = std::unordered_map<std::string, PrefValue>;
+
+// Where a store's changes go (the SQLite file, the page's local storage). Each call finishes its
+// write before it returns; a write the back end refuses is its own to log and retry, and the
+// store's value changes all the same.
+class PrefsBackend {
+  public:
+    virtual ~PrefsBackend() = default;
+    // The store's values, which the writes read; they outlive the back end.
+    virtual void attach(const PrefValues& values) = 0;
+    // `key` changed in the values (set, or deleted when it is absent): write it through.
+    virtual void persist(const std::string& key, const char* verb) = 0;
+    // Every key was deleted; `before` holds what there was.
+    virtual void removeAll(const PrefValues& before) = 0;
+};
+
+// What a back end opened: the values it holds and how the store should behave.
+struct PrefsOpened {
+    PrefValues values;
+    std::unique_ptr<PrefsBackend> backend;  // null: changes are kept in memory only
+    bool readOnly = false;                  // see Prefs::isReadOnly
+    std::string notice;                     // see Prefs::takeNotice
+};
 
 class Prefs {
   public:
@@ -34,6 +63,8 @@ class Prefs {
     static std::unique_ptr<Prefs> openFile(const std::filesystem::path& path);
     // A store that keeps nothing after it is destroyed (tests, and the fallback above).
     static std::unique_ptr<Prefs> openInMemory();
+    // A store over what a back end opened.
+    static std::unique_ptr<Prefs> openWith(PrefsOpened opened);
     // An in-memory store holding what the file at `path` holds, read without writing to the file
     // (nor creating it). Tool runs use it so a player's profile is never changed by them.
     static std::unique_ptr<Prefs> openSnapshot(const std::filesystem::path& path);

@@ -19,6 +19,10 @@ extern char** environ;
 
 namespace rf {
 
+bool isWebAddress(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
 namespace {
 
 class DesktopAds : public AdProvider {
@@ -47,15 +51,20 @@ class DesktopBrowser : public Browser {
 public:
     void open(const std::string& url) override {
         // Only web addresses, handed over as one argument: nothing in it can reach a shell.
-        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        if (!isWebAddress(url)) {
             PlatformLog::error("[Browser] refused to open " + url);
             return;
         }
+#ifdef __EMSCRIPTEN__
+        // The browser build installs its own; a page has no programs to start.
+        PlatformLog::error("[Browser] no way to open " + url);
+#else
         char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
         pid_t pid = 0;
         if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
             PlatformLog::error("[Browser] cannot start xdg-open for " + url);
         }
+#endif
     }
 };
 

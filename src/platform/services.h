@@ -38,6 +38,9 @@ public:
     virtual void open(const std::string& url) = 0;
 };
 
+// True for the addresses a Browser opens: http and https only (never javascript:, file: or data:).
+bool isWebAddress(const std::string& url);
+
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
 class Network {

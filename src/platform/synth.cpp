@@ -242,13 +242,19 @@ struct BackgroundClips {
             clips.emplace(name, c);
             work.emplace_back(recipe, c);
         }
-        worker = std::async(std::launch::async, [work = std::move(work), done = std::move(done)]() mutable {
+        auto make = [work = std::move(work), done = std::move(done)]() mutable {
             for (size_t k = 0; k < work.size(); ++k) {
                 AudioClipRef made = work[k].first();
                 work[k].second->samples = std::move(made->samples);
                 done[k].set_value();
             }
-        });
+        };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // The browser build has no threads: the clips are made here and now.
+        make();
+#else
+        worker = std::async(std::launch::async, std::move(make));
+#endif
     }
 };
 }  // namespace

@@ -30,6 +30,38 @@ void PointerLatch::release(Vec2 at, int touches) {
     touches_ = touches;
 }
 
+void PointerOwner::down(int id, bool touch, Vec2 at) {
+    if (touch) {
+        touches_.insert(id);
+    } else {
+        mouseDown_ = true;
+    }
+    if (owner_ < 0) {
+        owner_ = id;
+        press(at, count());
+    } else {
+        setTouches(count());
+    }
+}
+
+void PointerOwner::moved(int id, Vec2 at) {
+    if (id == owner_) move(at);
+}
+
+void PointerOwner::up(int id, bool touch, Vec2 at) {
+    if (touch) {
+        touches_.erase(id);
+    } else {
+        mouseDown_ = false;
+    }
+    if (id == owner_) {
+        owner_ = -1;
+        release(at, count());
+    } else {
+        setTouches(count());
+    }
+}
+
 void FocusPause::set(bool paused) {
     if (paused == paused_) return;  // a second "paused" must not save the zeroes
     paused_ = paused;

@@ -3,6 +3,8 @@
 // window is away.
 #pragma once
 
+#include <set>
+
 #include "platform/input.h"
 
 namespace rf {
@@ -22,6 +24,23 @@ private:
     bool latched_ = false;  // a press not yet shown by a sample
     Vec2 position_{0.0f};
     int touches_ = 0;
+};
+
+// Page pointer events (pointer ids; touch, pen or mouse) as the game's one pointer: the first
+// pointer down owns it until that pointer goes up or is cancelled, while every touch on the screen
+// is counted (a mouse counts as one while its button is down). Presses of other pointers only
+// change the count.
+class PointerOwner : public PointerLatch {
+public:
+    void down(int id, bool touch, Vec2 at);
+    void moved(int id, Vec2 at);
+    void up(int id, bool touch, Vec2 at);  // also a cancel
+    int count() const { return static_cast<int>(touches_.size()) + (mouseDown_ ? 1 : 0); }
+
+private:
+    int owner_ = -1;  // the pointer id that is the game's pointer; -1 when none
+    std::set<int> touches_;
+    bool mouseDown_ = false;
 };
 
 // While the window has lost focus or is minimised the game stands still and is silent:

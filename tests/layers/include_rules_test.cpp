@@ -33,6 +33,7 @@ const std::map<std::string, std::set<std::string>>& rules() {
         t["platform"] = {};
         t["platform/sdl"] = {"platform"};
         t["platform/gl"] = {"platform", "platform/sdl"};
+        t["platform/web"] = {"platform"};
         t["framework"] = {"platform"};
         t["data"] = {"platform", "framework"};
         for (const std::string& g : kGame)
@@ -43,6 +44,9 @@ const std::map<std::string, std::set<std::string>>& rules() {
         t["app"] = with({"platform", "platform/sdl", "platform/gl", "framework", "data", "scene",
                          "app/autoplay"},
                         kGame);
+        t["app/web"] = with({"platform", "platform/web", "platform/gl", "framework", "data", "scene",
+                             "app/autoplay"},
+                            kGame);
         t["tools-cli"] =
             with({"platform", "framework", "data", "tools", "scene", "app/autoplay"}, kGame);
         return t;
@@ -54,6 +58,8 @@ const std::map<std::string, std::set<std::string>>& rules() {
 const std::map<std::string, std::set<std::string>> kLibraries = {
     {"SDL.h", {"platform/sdl"}}, {"SDL_ttf.h", {"platform/sdl"}}, {"fontconfig", {"platform/sdl"}},
     {"epoxy", {"platform/gl"}},  {"png.h", {"platform/gl"}},      {"sqlite3.h", {"platform"}},
+    {"GLES3", {"platform/gl"}},  {"stb", {"platform/web"}},
+    {"emscripten.h", {"platform/web", "app/web"}}, {"emscripten", {"platform/web", "app/web"}},
 };
 
 // "platform/sdl/window_sdl.h" -> "platform/sdl"; "gameplay/mc.h" -> "gameplay"; "x.h" -> "".

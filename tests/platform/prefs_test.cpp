@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/prefs_text.h"
 
 namespace rf {
 namespace {
@@ -172,8 +173,33 @@ std::string describe(const Held& v) {
     return "absent";
 }
 
-// Each case runs on an in-memory store, a file store, and that file reopened: the three must
-// agree, so the file encoding of every value is checked along with the typed reads.
+// A browser's localStorage as the tests see it: text items that outlive the store.
+class MapStorage : public TextStorage {
+  public:
+    std::vector<std::string> keys() override {
+        std::vector<std::string> out;
+        for (const auto& [k, _] : items) out.push_back(k);
+        return out;
+    }
+    std::optional<std::string> getItem(const std::string& key) override {
+        auto it = items.find(key);
+        if (it == items.end()) return std::nullopt;
+        return it->second;
+    }
+    bool setItem(const std::string& key, const std::string& value) override {
+        if (refuse) return false;
+        items[key] = value;
+        return true;
+    }
+    void removeItem(const std::string& key) override { items.erase(key); }
+
+    std::map<std::string, std::string> items;
+    bool refuse = false;
+};
+
+// Each case runs on an in-memory store, a file store, that file reopened, and the page-storage
+// store reopened over the same items: all must agree, so the stored encoding of every value is
+// checked along with the typed reads.
 enum class Store { Memory, File, Reopened };
 
 template <typename Body>
@@ -197,6 +223,17 @@ void onEveryStore(const Body& body) {
         body(*q, [&]() -> Prefs& {
             q.reset();
             q = Prefs::openFile(dir2 / "prefs.db");
+            return *q;
+        });
+    }
+    {
+        auto storage = std::make_shared<MapStorage>();
+        auto q = openTextStoragePrefs(storage);
+        ASSERT_TRUE(q->isPersistent());
+        SCOPED_TRACE("page storage, reopened");
+        body(*q, [&]() -> Prefs& {
+            q.reset();
+            q = openTextStoragePrefs(storage);
             return *q;
         });
     }
@@ -679,6 +716,51 @@ TEST(Prefs, CurrentStoreForwardsStaticCalls) {
     Prefs::DeleteAll();
     EXPECT_EQ(Prefs::current().size(), 0u);
     Prefs::setCurrent(nullptr);
+}
+
+// Items a store over page storage did not write, or that were damaged: each reads as the default
+// with one log line and stays as it was; items of other programs on the page are never touched.
+TEST(Prefs, PageStorageStrangeItemsReadAsDefaultsAndForeignItemsAreKept) {
+    struct Bad {
+        const char* item;
+        const char* text;
+    };
+    const Bad bad[] = {{"rf:noType", "7"},          {"rf:badInt", "i:12x"},
+                       {"rf:bigInt", "i:4294967296"}, {"rf:emptyInt", "i:"},
+                       {"rf:badFloat", "f:1.5.2"},   {"rf:hugeFloat", "f:1e300"},
+                       {"rf:badEscape", "s:%G1"},    {"rf:cutEscape", "s:ab%4"},
+                       {"rf:unknown", "x:1"},        {"rf:bad%ZZkey", "i:1"}};
+    auto storage = std::make_shared<MapStorage>();
+    for (const Bad& b : bad) storage->items[b.item] = b.text;
+    storage->items["other-app"] = "keep me";
+    storage->items["rf:good"] = "i:5";
+    ErrorLog log;
+    auto p = openTextStoragePrefs(storage);
+    EXPECT_EQ(p->size(), 1u);
+    EXPECT_EQ(p->getInt("good"), 5);
+    EXPECT_EQ(p->getInt("badInt", -1), -1);
+    EXPECT_EQ(p->getString("badEscape", "d"), "d");
+    EXPECT_EQ(log.lines().size(), std::size(bad)) << log.all();
+    for (const Bad& b : bad) EXPECT_EQ(storage->items[b.item], b.text) << b.item;
+
+    p->setInt("badInt", 3);  // setting the key again replaces the damaged item
+    EXPECT_EQ(storage->items["rf:badInt"], "i:3");
+    p->deleteAll();
+    EXPECT_EQ(storage->items.count("other-app"), 1u);
+    EXPECT_EQ(storage->items.count("rf:good"), 0u);
+}
+
+// A full or switched-off storage: the change is logged and kept for this session.
+TEST(Prefs, PageStorageRefusedWriteIsLoggedAndKeptInMemory) {
+    auto storage = std::make_shared<MapStorage>();
+    auto p = openTextStoragePrefs(storage);
+    p->setInt("coins", 3);
+    storage->refuse = true;
+    ErrorLog log;
+    p->setInt("coins", 4);
+    EXPECT_EQ(p->getInt("coins"), 4);
+    EXPECT_TRUE(log.contains("coins")) << log.all();
+    EXPECT_EQ(openTextStoragePrefs(storage)->getInt("coins"), 3);
 }
 
 }  // namespace

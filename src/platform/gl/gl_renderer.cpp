@@ -14,8 +14,6 @@
 
 #include "platform/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstddef>
@@ -30,12 +28,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/game_object.h"
+#include "platform/gl/gl_api.h"
 #include "platform/log.h"
 #include "platform/particle_sim.h"
 #include "platform/particles.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-#include "platform/sdl/text_sdl.h"
+#include "platform/text.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/ui_input.h"
@@ -178,7 +177,7 @@ void main() {
 )";
 
 GLuint compile(GLenum type, const char* body) {
-    std::string src = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+    std::string src = glIsDesktop() ? "#version 330 core\n" : "#version 300 es\n";
     src += "precision highp float;\n";
     src += body;
     GLuint s = glCreateShader(type);

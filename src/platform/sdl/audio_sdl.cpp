@@ -1,11 +1,8 @@
 // The sound mixer on an SDL audio device.
 //
-// Supports: any SDL audio driver, including "dummy" (CI) and "disk"; mono clips mixed to stereo
-// float at the device rate; per voice pitch (linear resampling, also converting the clip's own
-// sample rate) and volume, times AudioListener::volume; looping; one voice per AudioSource (a
-// new play of a source restarts it, as the source API promises); stop requests; up to 32 voices
-// (the oldest gives way).
-// Does not support: 3D positioning, streaming from files, effects.
+// Supports: any SDL audio driver, including "dummy" (CI) and "disk"; stereo float at the device
+// rate; the voices of platform/mixer.h, times AudioListener::volume.
+// Does not support: what the voice mixer does not.
 
 #include "platform/sdl/audio_sdl.h"
 
@@ -14,32 +11,18 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
-#include <cmath>
-#include <vector>
 
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/mixer.h"
 
 namespace rf {
-
-namespace {
-constexpr size_t kMaxVoices = 32;
-
-struct Voice {
-    AudioClipRef clip;
-    const AudioSource* source = nullptr;  // identity only, never dereferenced
-    double position = 0.0;                // in clip samples
-    double step = 1.0;                    // clip samples per device sample
-    float volume = 1.0f;
-    bool loop = false;
-};
-}  // namespace
 
 struct AudioMixer::Impl {
     SDL_AudioDeviceID device = 0;
     int rate = 48000;
     int channels = 2;
-    std::vector<Voice> voices;  // guarded by the device lock
+    VoiceMixer voices;  // guarded by the device lock
     std::atomic<float> master{1.0f};
     std::thread opener;  // a background open() under way
     std::atomic<bool> opening{false};
@@ -48,41 +31,10 @@ struct AudioMixer::Impl {
 
     static void callback(void* user, Uint8* stream, int len) {
         // The device was opened for float samples.
-        static_cast<Impl*>(user)->mix(static_cast<float*>(static_cast<void*>(stream)),
-                                      static_cast<size_t>(len) / sizeof(float));
-    }
-
-    void mix(float* out, size_t samples) {
-        std::fill(out, out + samples, 0.0f);
-        const size_t frames = samples / static_cast<size_t>(channels);
-        const float m = master.load();
-        for (Voice& v : voices) {
-            const std::vector<float>& s = v.clip->samples;
-            const double n = static_cast<double>(s.size());
-            if (n < 2) {
-                v.position = n;
-                continue;
-            }
-            for (size_t f = 0; f < frames; ++f) {
-                if (v.position >= n - 1) {
-                    if (!v.loop) break;
-                    v.position -= n - 1;
-                }
-                auto i = static_cast<size_t>(v.position);
-                float t = static_cast<float>(v.position - static_cast<double>(i));
-                float x = (s[i] + (s[i + 1] - s[i]) * t) * v.volume * m;
-                for (int c = 0; c < channels; ++c) out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] += x;
-                v.position += v.step;
-            }
-        }
-        std::erase_if(voices, [](const Voice& v) {
-            return !v.loop && v.position >= static_cast<double>(v.clip->samples.size()) - 1;
-        });
-        // A soft knee above 0.8 keeps many voices at once from clipping harshly.
-        for (size_t i = 0; i < samples; ++i) {
-            float a = std::abs(out[i]);
-            if (a > 0.8f) out[i] = std::copysign(0.8f + 0.2f * std::tanh((a - 0.8f) / 0.2f), out[i]);
-        }
+        auto* self = static_cast<Impl*>(user);
+        self->voices.mix(static_cast<float*>(static_cast<void*>(stream)),
+                         static_cast<size_t>(len) / sizeof(float), self->channels,
+                         self->master.load());
     }
 };
 
@@ -161,7 +113,7 @@ int AudioMixer::deviceRate() const { return impl_->rate; }
 int AudioMixer::voiceCount() const {
     if (!impl_->settled() || !impl_->device) return 0;
     SDL_LockAudioDevice(impl_->device);
-    int n = static_cast<int>(impl_->voices.size());
+    int n = impl_->voices.voiceCount();
     SDL_UnlockAudioDevice(impl_->device);
     return n;
 }
@@ -172,31 +124,15 @@ void AudioMixer::update() {
     auto stops = AudioQueue::drainStops();
     auto plays = AudioQueue::drain();
     if (stops.empty() && plays.empty()) return;
-    auto& voices = impl_->voices;
     SDL_LockAudioDevice(impl_->device);
-    for (const AudioSource* s : stops) {
-        std::erase_if(voices, [s](const Voice& v) { return v.source == s; });
-    }
+    impl_->voices.take(stops, {}, impl_->rate);
     SDL_UnlockAudioDevice(impl_->device);
+    // A clip still being made is finished here, outside the device lock.
     for (const AudioPlayRequest& r : plays) {
         if (r.clip) r.clip->ready();
     }
     SDL_LockAudioDevice(impl_->device);
-    for (const AudioPlayRequest& r : plays) {
-        if (!r.clip || r.clip->samples.size() < 2 || r.clip->sampleRate <= 0) continue;
-        if (r.source) {
-            std::erase_if(voices, [&](const Voice& v) { return v.source == r.source; });
-        }
-        if (voices.size() >= kMaxVoices) voices.erase(voices.begin());
-        Voice v;
-        v.clip = r.clip;
-        v.source = r.source;
-        float pitch = std::clamp(r.pitch, 0.05f, 8.0f);
-        v.step = static_cast<double>(pitch) * r.clip->sampleRate / impl_->rate;
-        v.volume = std::clamp(r.volume, 0.0f, 1.0f);
-        v.loop = r.loop;
-        voices.push_back(std::move(v));
-    }
+    impl_->voices.take({}, plays, impl_->rate);
     SDL_UnlockAudioDevice(impl_->device);
 }
 

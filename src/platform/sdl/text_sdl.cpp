@@ -1,12 +1,9 @@
-// Text rasterising through SDL2_ttf with fontconfig fallback fonts.
+// Text fonts through SDL2_ttf with fontconfig fallback fonts; the layout is platform/text.cpp.
 //
-// Supports: Latin, Cyrillic, Chinese and Japanese in one string (each glyph run is drawn with the
-// first font of the chain that has its glyphs: the requested family, DejaVu Sans, WenQuanYi Micro
-// Hei, then whatever fontconfig offers for zh, ja and ko); "<color=#rrggbb[aa]>...</color>" rich
-// text; wrapping at spaces and between CJK characters; left, centre and right line alignment;
-// synthetic bold; a dark outline; explicit line breaks.
-// Does not support: right-to-left scripts, shaping of complex scripts, <b>/<i>/<size> tags,
-// kerning across a font change.
+// Supports: the fallback chain the requested family, DejaVu Sans, WenQuanYi Micro Hei, then
+// whatever fontconfig offers for zh, ja and ko (a font shipped in assets/fonts/ui.ttf first);
+// light hinting; synthetic bold.
+// Does not support: fonts that fontconfig does not know, bitmap fonts.
 
 #include "platform/sdl/text_sdl.h"
 
@@ -21,7 +18,6 @@
 #include <tuple>
 
 #include "platform/log.h"
-#include "platform/utf8.h"
 
 namespace rf {
 
@@ -29,119 +25,14 @@ namespace {
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// UTF-8 decoding that never fails: a bad byte becomes U+FFFD and decoding goes on.
-std::vector<char32_t> decodeUtf8(const std::string& s) {
-    std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = 0;
-        char32_t cp = c;
-        if (c < 0x80) {
-            n = 0;
-        } else if ((c >> 5) == 6) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c >> 4) == 14) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c >> 3) == 30) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + n < s.size();
-        for (size_t k = 1; ok && k <= n; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += n + 1;
-    }
-    return out;
-}
-
-
-// Characters a line may break before or after without a space (CJK ideographs, kana, fullwidth).
-bool breaksFreely(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool parseHexColor(const std::string& s, Color& out) {
-    if (s.size() != 7 && s.size() != 9) return false;
-    if (s[0] != '#') return false;
-    float v[4] = {1, 1, 1, 1};
-    for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
-        int hi = hexDigit(s[1 + 2 * k]), lo = hexDigit(s[2 + 2 * k]);
-        if (hi < 0 || lo < 0) return false;
-        v[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {v[0], v[1], v[2], v[3]};
-    return true;
+SDL_Color toSdl(const Color& c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
 }  // namespace
 
-std::vector<ColorRun> parseRichText(const std::string& text, const Color& base, bool rich) {
-    std::vector<ColorRun> runs;
-    auto add = [&](const std::string& s, const Color& c, bool tagged) {
-        if (s.empty()) return;
-        if (!runs.empty() && runs.back().color == c && runs.back().tagged == tagged) {
-            runs.back().text += s;
-        } else {
-            runs.push_back({s, c, tagged});
-        }
-    };
-    if (!rich) {
-        add(text, base, false);
-        return runs;
-    }
-    std::vector<Color> stack;
-    size_t i = 0;
-    std::string plain;
-    while (i < text.size()) {
-        if (text.compare(i, 7, "<color=") == 0) {
-            size_t end = text.find('>', i);
-            Color c;
-            if (end != std::string::npos && parseHexColor(text.substr(i + 7, end - i - 7), c)) {
-                add(plain, stack.empty() ? base : stack.back(), !stack.empty());
-                plain.clear();
-                stack.push_back(c);
-                i = end + 1;
-                continue;
-            }
-        } else if (text.compare(i, 8, "</color>") == 0 && !stack.empty()) {
-            add(plain, stack.back(), true);
-            plain.clear();
-            stack.pop_back();
-            i += 8;
-            continue;
-        }
-        plain += text[i++];
-    }
-    add(plain, stack.empty() ? base : stack.back(), !stack.empty());
-    return runs;
-}
-
-struct TextRasterizer::Impl {
+struct TextRasterizer::Impl : FontSet {
     struct Face {
         std::string file;
         int index = 0;
@@ -233,13 +124,37 @@ struct TextRasterizer::Impl {
         return f;
     }
 
-    size_t faceFor(char32_t cp, int size) {
+    size_t faceFor(char32_t cp, int size) override {
         for (size_t i = 0; i < chain.size(); ++i) {
             TTF_Font* f = font(i, size, false);
             if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return i;
             if (i + 1 == chain.size() && !chainComplete) findFonts("Sans");
         }
         return 0;
+    }
+
+    bool usable(size_t face, int size, bool bold) override { return font(face, size, bold) != nullptr; }
+    int advance(size_t face, int size, bool bold, const std::string& utf8) override {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font(face, size, bold), utf8.c_str(), &w, &h);
+        return w;
+    }
+    int ascent(size_t face, int size, bool bold) override { return TTF_FontAscent(font(face, size, bold)); }
+    int descent(size_t face, int size, bool bold) override { return -TTF_FontDescent(font(face, size, bold)); }
+    void draw(size_t face, int size, bool bold, const std::string& utf8, const Color& color, TextBitmap& dst,
+              const TextPoint* at, size_t count) override {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font(face, size, bold), utf8.c_str(), toSdl(color));
+        if (!s) return;
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
+            SDL_LockSurface(rgba);
+            for (size_t k = 0; k < count; ++k) {
+                blendOver(dst, static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, at[k].x,
+                          at[k].top);
+            }
+            SDL_UnlockSurface(rgba);
+            SDL_FreeSurface(rgba);
+        }
+        SDL_FreeSurface(s);
     }
 };
 
@@ -263,188 +178,9 @@ std::vector<std::string> TextRasterizer::fontFiles() const {
     return out;
 }
 
-namespace {
-
-struct Piece {  // one glyph run: one font, one colour
-    std::string utf8;
-    size_t face = 0;
-    Color color;
-    int width = 0;
-    bool space = false;
-};
-struct Line {
-    std::vector<Piece> pieces;
-    int width = 0;
-};
-
-// Straight-alpha "over" of an SDL surface (any format) into the RGBA block.
-void composite(TextBitmap& dst, SDL_Surface* src, int x0, int y0) {
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!s) return;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        int dy = y0 + y;
-        if (dy < 0 || dy >= dst.height) continue;
-        const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            int dx = x0 + x;
-            if (dx < 0 || dx >= dst.width) continue;
-            const uint8_t* sp = row + 4 * x;
-            uint8_t* dp = &dst.rgba[4 * (static_cast<size_t>(dy) * static_cast<size_t>(dst.width) +
-                                         static_cast<size_t>(dx))];
-            float sa = static_cast<float>(sp[3]) / 255.0f;
-            if (sa <= 0.0f) continue;
-            float da = static_cast<float>(dp[3]) / 255.0f;
-            float oa = sa + da * (1.0f - sa);
-            for (int k = 0; k < 3; ++k) {
-                float c = (static_cast<float>(sp[k]) * sa +
-                           static_cast<float>(dp[k]) * da * (1.0f - sa)) / oa;
-                dp[k] = static_cast<uint8_t>(std::clamp(c, 0.0f, 255.0f));
-            }
-            dp[3] = static_cast<uint8_t>(std::clamp(oa * 255.0f, 0.0f, 255.0f));
-        }
-    }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
-}
-
-SDL_Color toSdl(const Color& c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
-}  // namespace
-
 TextBitmap TextRasterizer::render(const TextRequest& req) {
-    TextBitmap out;
-    if (!ready() || req.text.empty() || req.pixelSize <= 0) return out;
-    Impl& im = *impl_;
-    const int size = std::clamp(req.pixelSize, 4, 400);
-
-    // Tokens: words (no break inside), single spaces, single CJK characters, line breaks. Each
-    // token is a list of pieces split wherever the font or the colour changes.
-    struct Token {
-        std::vector<Piece> pieces;
-        int width = 0;
-        bool space = false;
-        bool newline = false;
-    };
-    std::vector<Token> tokens;
-    Token cur;
-    auto flush = [&] {
-        if (!cur.pieces.empty() || cur.newline) tokens.push_back(std::move(cur));
-        cur = Token{};
-    };
-    auto push = [&](char32_t cp, const Color& color) {
-        size_t face = im.faceFor(cp, size);
-        if (cur.pieces.empty() || cur.pieces.back().face != face || !(cur.pieces.back().color == color)) {
-            cur.pieces.push_back({"", face, color, 0, false});
-        }
-        appendUtf8(cur.pieces.back().utf8, cp);
-    };
-    for (const ColorRun& run : parseRichText(req.text, req.baseColor, req.richText)) {
-        for (char32_t cp : decodeUtf8(run.text)) {
-            if (cp == '\r') continue;
-            if (cp == '\n') {
-                flush();
-                cur.newline = true;
-                flush();
-            } else if (cp == ' ' || cp == '\t' || cp == 0x3000) {
-                flush();
-                push(' ', run.color);
-                cur.space = true;
-                flush();
-            } else if (breaksFreely(cp)) {
-                flush();
-                push(cp, run.color);
-                flush();
-            } else {
-                push(cp, run.color);
-            }
-        }
-    }
-    flush();
-
-    for (Token& t : tokens) {
-        for (Piece& p : t.pieces) {
-            TTF_Font* f = im.font(p.face, size, req.bold);
-            int w = 0, h = 0;
-            if (f) TTF_SizeUTF8(f, p.utf8.c_str(), &w, &h);
-            p.width = w;
-            p.space = t.space;
-            t.width += w;
-        }
-    }
-
-    // Greedy line filling; spaces at the start of a wrapped line are dropped.
-    std::vector<Line> lines(1);
-    for (Token& t : tokens) {
-        if (t.newline) {
-            lines.emplace_back();
-            continue;
-        }
-        Line& line = lines.back();
-        if (req.wrapWidth > 0 && line.width > 0 && line.width + t.width > req.wrapWidth && !t.space) {
-            while (!line.pieces.empty() && line.pieces.back().space) {
-                line.width -= line.pieces.back().width;
-                line.pieces.pop_back();
-            }
-            lines.emplace_back();
-        }
-        Line& target = lines.back();
-        if (t.space && target.pieces.empty() && lines.size() > 1) continue;
-        for (Piece& p : t.pieces) target.pieces.push_back(std::move(p));
-        target.width += t.width;
-    }
-
-    TTF_Font* primary = im.font(0, size, req.bold);
-    int ascent = primary ? TTF_FontAscent(primary) : size;
-    int descent = primary ? -TTF_FontDescent(primary) : size / 4;
-    for (const Line& l : lines) {
-        for (const Piece& p : l.pieces) {
-            if (TTF_Font* f = im.font(p.face, size, req.bold)) {
-                ascent = std::max(ascent, TTF_FontAscent(f));
-                descent = std::max(descent, -TTF_FontDescent(f));
-            }
-        }
-    }
-    const int lineHeight = ascent + descent;
-    const int pad = req.outline ? std::max(1, size / 14) : 0;
-    int maxWidth = 1;
-    for (const Line& l : lines) maxWidth = std::max(maxWidth, l.width);
-    out.width = maxWidth + 2 * pad;
-    out.height = lineHeight * static_cast<int>(lines.size()) + 2 * pad;
-    out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
-
-    // The outline is the run drawn dark at eight offsets under the run itself: the same for
-    // every font of the chain, with no outline-metric differences between them.
-    static const int kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    for (int pass = req.outline ? 0 : 1; pass < 2; ++pass) {
-        int y = pad;
-        for (const Line& l : lines) {
-            int x = pad + (req.alignment == 0 ? 0
-                           : req.alignment == 2 ? maxWidth - l.width
-                                                : (maxWidth - l.width) / 2);
-            for (const Piece& p : l.pieces) {
-                TTF_Font* f = im.font(p.face, size, req.bold);
-                if (f && !p.space) {
-                    Color c = pass == 0 ? Color(0.05f, 0.05f, 0.1f, p.color.a * 0.9f) : p.color;
-                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.utf8.c_str(), toSdl(c))) {
-                        int base = y + ascent - TTF_FontAscent(f);
-                        if (pass == 0) {
-                            for (const auto& o : kRing) composite(out, s, x + o[0] * pad, base + o[1] * pad);
-                        } else {
-                            composite(out, s, x, base);
-                        }
-                        SDL_FreeSurface(s);
-                    }
-                }
-                x += p.width;
-            }
-            y += lineHeight;
-        }
-    }
-    return out;
+    if (!ready()) return {};
+    return renderText(*impl_, req);
 }
 
 }  // namespace rf
