@@ -81,7 +81,7 @@ const std::vector<Scenario>& scenarios() {
          [](Run& r) { return allWon(r, 2); }},
         {"smash_chain",
          "level 9, where the charged ball smashes a chain of layers",
-         7,
+         3,
          {{"currentLevel", 8}},
          1,
          nullptr,
@@ -121,10 +121,18 @@ const std::vector<Scenario>& scenarios() {
                  mc::stat == mc::WAITTING && !r.tracker.inRun() && r.tracker.reports().empty();
              r.bot.paused = waiting;
              if (!waiting || !ui || r.session.script().pending() > 0) return;
-             if (shown(ui->hellModeBox)) {
-                 if (Transform* stage = ui->hellModeBox->transform().find("card/stage1")) {
-                     r.bot.tap(r.session, *stage->gameObject());
+             // The menu's offers come first at level 26; they are declined.
+             for (const char* path : {"Canvas/AnChanceToGetRevive/card/later", "Canvas/giftOffer/card/close"}) {
+                 GameObject* control = r.session.scene().find(path);
+                 if (control && control->activeInHierarchy()) {
+                     r.bot.tap(r.session, *control);
+                     return;
                  }
+             }
+             if (shown(ui->hellModeBox)) {
+                 // The first cell of the stage list is stage 1.
+                 Transform* stages = ui->hellModeBox->transform().find("card/stageList");
+                 if (stages && !stages->children().empty()) r.bot.tap(r.session, *stages->children().front()->gameObject());
              } else if (GameObject* hell = r.session.scene().find("Canvas/mainScence/MM/hell")) {
                  r.bot.tap(r.session, *hell);
              }

@@ -13,15 +13,19 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
 #include "app/autoplay/Replay.h"
+#include "frontend/Activity7day.h"
 #include "frontend/ResourceShop.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
+#include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "profile/ReviveOffers.h"
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
 #include "platform/house_adverts.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
@@ -108,6 +112,39 @@ int runWindowReplay(const ReplayFile& replay, bool fullscreen) {
     return 0;
 }
 
+namespace {
+
+// The boxes around the menu of a player twenty levels in: the timed offer as it opens by itself,
+// the hell stage list with some records, the seven-day panel on the third day and a house
+// advert under way. Returns how many pictures it asked for.
+template <class Frames>
+int writeOfferScreenshots(Frames& frames) {
+    mc::go2Next = false;  // back to the menu, not into the next level
+    Prefs::SetInt("currentLevel", 19);
+    const int records[][2] = {{1, 100}, {2, 100}, {3, 72}, {4, 40}, {5, 25}, {6, 9}, {9, 4}};
+    for (const auto& r : records) Base::setHellData(r[0], r[1]);
+    seeAdGetRevive::RegisterTime();  // the hourly offer waits; one box at a time
+    if (Scene* s = Scene::current()) s->reload();
+    frames(90, false, "offer.png");
+    Scene* s = Scene::current();
+    if (GameObject* o = s ? s->findIncludingInactive("giftOffer") : nullptr) o->setActive(false);
+    if (UI* ui = UI::Instance()) ui->showHellModeBox();
+    frames(20, false, "hell.png");
+    if (UI* ui = UI::Instance()) ui->closeHellModeBox();
+    Base::rewardsTimes = 3;
+    if (SevenDayPanel* p = SevenDayPanel::find()) p->Open();
+    frames(20, false, "sevenday.png");
+    if (SevenDayPanel* p = SevenDayPanel::find()) p->Close();
+    Services::setAds(std::make_shared<HouseAdverts>());
+    if (UI* ui = UI::Instance()) ui->OpenNOADBox(5, 0);
+    frames(60 * 4, false, "advert.png");
+    if (auto* house = dynamic_cast<HouseAdverts*>(&Services::ads())) house->close();
+    frames(2, false);
+    return 4;
+}
+
+}  // namespace
+
 int writeScreenshots(const std::string& dir, uint64_t seed) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -186,8 +223,9 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
     bot.holdPanels = true;
     runUntil([&] { return (ball = mc::Instance()) && shown(ball->finishMenu); }, 60 * 60);
     frames(100, false, "finish.png");
-    PlatformLog::info("screenshots: " + std::to_string(written) + " of 7 written to " + dir);
-    return written == 7 ? 0 : 1;
+    const int kShots = 7 + writeOfferScreenshots(frames);
+    PlatformLog::info("screenshots: " + std::to_string(written) + " of " + std::to_string(kShots) + " written to " + dir);
+    return written == kShots ? 0 : 1;
 }
 
 }  // namespace rf

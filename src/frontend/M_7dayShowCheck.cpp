@@ -1,5 +1,7 @@
 #include "frontend/M_7dayShowCheck.h"
 
+#include "frontend/Activity7day.h"
+#include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
@@ -26,6 +28,11 @@ void M_7dayShowCheck::start() {
 
     Base::AddUserSprite(kDailySpirit, false);
     if (Base::rewardsTimes == 1) Base::AddRiviveMoney(kFirstLoginReviveMoney);
+    // The new day's count shows on the seven-day panel, when the menu is what the player sees.
+    // A brand-new player meets the game first; day 1 waits behind the menu's button.
+    UI* ui = UI::Instance();
+    const bool menu = ui && ui->mainScence && ui->mainScence->activeInHierarchy();
+    if (SevenDayPanel* panel = SevenDayPanel::find(); panel && menu && Base::rewardsTimes > 1) panel->Open();
 }
 
 }  // namespace rf

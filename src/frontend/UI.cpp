@@ -9,6 +9,7 @@
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "level/colorManager.h"
+#include "profile/ReviveOffers.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -271,9 +272,10 @@ DateTime UI::toDataTime(const std::string& text) {
 
 std::string UI::toString(const DateTime& t) { return t.toClockText(); }
 
-void UI::ShowRevive(float /*fPerCompelete*/) {
+void UI::ShowRevive(float fPerCompelete) {
     _reviveMoneyCount = Prefs::GetInt("ReviveCount", 0) + 1;
     if (Text* t = reviveCountText.get()) t->text = "x" + std::to_string(_reviveMoneyCount);
+    guidRevive::offer(fPerCompelete, _reviveMoneyCount);
     if (Prefs::GetString("LastDieTime", "null") == "null") {
         Prefs::SetString("LastDieTime", toString(Clock::localNow()));
     }

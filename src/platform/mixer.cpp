@@ -54,7 +54,8 @@ void VoiceMixer::mix(float* out, size_t samples, int channels, float m) {
             auto i = static_cast<size_t>(v.position);
             float t = static_cast<float>(v.position - static_cast<double>(i));
             float x = (s[i] + (s[i + 1] - s[i]) * t) * v.volume * m;
-            for (int c = 0; c < channels; ++c) out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] += x;
+            for (int c = 0; c < channels; ++c)
+                out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] += x;
             v.position += v.step;
         }
     }

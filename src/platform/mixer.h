@@ -10,7 +10,7 @@
 namespace rf {
 
 class VoiceMixer {
-public:
+  public:
     // Takes this frame's stop and play requests for a device running at `rate` Hz.
     void take(const std::vector<const AudioSource*>& stops,
               const std::vector<AudioPlayRequest>& plays, int rate);
@@ -19,7 +19,7 @@ public:
     int voiceCount() const { return static_cast<int>(voices_.size()); }
     void clear() { voices_.clear(); }
 
-private:
+  private:
     struct Voice {
         AudioClipRef clip;
         const AudioSource* source = nullptr;  // identity only, never dereferenced

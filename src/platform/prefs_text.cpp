@@ -118,7 +118,8 @@ std::optional<PrefValue> decodePrefValue(const std::string& text) {
             char* end = nullptr;
             const double v = std::strtod(body.c_str(), &end);
             if (*end || std::isnan(v)) return std::nullopt;
-            if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX)) return std::nullopt;
+            if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX))
+                return std::nullopt;
             return PrefValue(std::in_place_index<1>, static_cast<float>(v));
         }
         case 's': {

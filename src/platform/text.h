@@ -21,8 +21,8 @@ struct TextRequest {
     bool bold = false;
     bool outline = false;
     bool richText = true;
-    int wrapWidth = 0;     // pixels; 0 = no wrapping
-    int alignment = 1;     // 0 left, 1 centre, 2 right (lines within the block)
+    int wrapWidth = 0;                 // pixels; 0 = no wrapping
+    int alignment = 1;                 // 0 left, 1 centre, 2 right (lines within the block)
     Color baseColor = Color::white();  // colour of text outside colour tags
 };
 
@@ -33,7 +33,7 @@ struct TextBitmap {
 };
 
 class TextRasterizer {
-public:
+  public:
     TextRasterizer();
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
@@ -46,7 +46,7 @@ public:
     // Paths of the fonts in the fallback chain, for diagnostics.
     std::vector<std::string> fontFiles() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -67,7 +67,7 @@ struct TextPoint {
 // The fonts of a back end, as the shared layout uses them. A face is an index into the fallback
 // chain; sizes are pixel sizes; metrics are whole pixels.
 class FontSet {
-public:
+  public:
     virtual ~FontSet() = default;
     // The first face of the chain that has a glyph for `cp` (0 when none has).
     virtual size_t faceFor(char32_t cp, int size) = 0;

@@ -69,7 +69,9 @@ float HellStage::maxScroll() const {
     const GameObject* list = itemList.get();
     const auto* rt = list ? list->getComponent<RectTransform>() : nullptr;
     if (!rt) return 0.0f;
-    return std::max(0.0f, cellHeight * static_cast<float>(cells_.size()) - rt->height());
+    const int cols = std::max(1, columns);
+    const int rows = (static_cast<int>(cells_.size()) + cols - 1) / cols;
+    return std::max(0.0f, cellHeight * static_cast<float>(rows) - rt->height());
 }
 
 void HellStage::setScroll(float s) {
@@ -84,12 +86,15 @@ void HellStage::layout() {
     for (size_t i = 0; i < cells_.size(); ++i) {
         StageCell* cell = cells_[i].get();
         if (!cell) continue;
-        const float top = cellHeight * static_cast<float>(i) - scroll_;
+        const int cols = std::max(1, columns);
+        const int col = static_cast<int>(i) % cols;
+        const float top = cellHeight * static_cast<float>(static_cast<int>(i) / cols) - scroll_;
+        const float x = (static_cast<float>(col) - static_cast<float>(cols - 1) / 2.0f) * columnPitch;
         auto* crt = cell->gameObject()->getComponent<RectTransform>();
         if (crt) {
             crt->setAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
             crt->pivot = {0.5f, 1.0f};
-            crt->anchoredPosition = {0.0f, -top};
+            crt->anchoredPosition = {x, -top};
         }
         // Nothing clips a canvas, so a cell shows only while it lies wholly in the window.
         const float cellH = crt ? crt->sizeDelta.y : cellHeight;

@@ -26,7 +26,9 @@ class HellStage : public Behaviour {
 public:
     Handle<GameObject> itemList;  // parent of the cells; its rectangle is the visible window
     Template itemCell;            // the cell: a RectTransform root carrying a StageCell
-    float cellHeight = 210.0f;    // reference pixels per cell, spacing included
+    float cellHeight = 150.0f;    // reference pixels per row of cells, spacing included
+    int columns = 2;              // cells side by side in a row
+    float columnPitch = 430.0f;   // reference pixels between the centres of neighbouring columns
 
     void awake() override { UpdateCells(); }
     void onEnable() override;

@@ -4,6 +4,7 @@
 #include "gameplay/mc.h"
 #include "platform/audio.h"
 #include "scene/SoundContent.h"
+#include "scene/canvas/OfferPanels.h"
 #include "scene/canvas/Panels.h"
 #include "scene/canvas/ShopPanels.h"
 
@@ -31,7 +32,11 @@ const PanelEntry kPanels[] = {
     {"shop", canvas::buildShopPanels},
     {"skinBoxes", canvas::buildSkinBoxes},
     {"advert", canvas::buildAdvertBox},
+    {"sevenDay", canvas::buildSevenDayPanel},
+    {"timedOffer", canvas::buildTimedOffer},
+    {"reviveOffers", canvas::buildReviveOffers},
     {"message", canvas::buildMessageBox},
+    {"houseAdvert", canvas::buildHouseAdvert},
     {"flyingIcon", canvas::buildFlyingIcon},
 };
 

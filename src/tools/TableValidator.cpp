@@ -343,6 +343,32 @@ void checkGifts(Table& t) {
     }
 }
 
+// The login table: seven day rows and the weekly loop row. The seven-day panel draws each day
+// from its revive and stamina amounts, and the weekly loop from row 8's stamina.
+void checkLogin(Table& t) {
+    const std::vector<std::string> items = {"noad", "coin", "crown", "spirit", "revive",
+                                            "infiniteSpirit", "infiniteRevive", "skin"};
+    std::vector<std::string> columns = items;
+    columns.push_back("time");
+    if (!t.requireColumns(columns)) return;
+    if (t.csv.length != 8) {
+        t.report(0, "", "8 rows wanted (days 1 to 7, then the weekly loop), found " + std::to_string(t.csv.length));
+    }
+    for (int r = 1; r <= t.csv.length; ++r) {
+        for (const std::string& col : items) {
+            const std::optional<int> v = t.intCell(r, col);
+            if (v && *v < 0) t.report(r, col, "a login reward cannot take items away");
+        }
+        t.intInRange(r, "skin", 0, kSkinCount, "the value is skin id + 1 (0 = none)");
+        const std::optional<int> spirit = t.intCell(r, "spirit");
+        if (spirit && *spirit == 0) t.report(r, "spirit", "every login row needs a stamina amount, or its cell cannot be drawn");
+        if (r <= 7) {
+            const std::optional<int> revive = t.intCell(r, "revive");
+            if (revive && *revive == 0) t.report(r, "revive", "every day row needs a revive amount: the day cell shows it");
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<TableProblem> validateTables(const std::filesystem::path& dataDir) {
@@ -351,12 +377,13 @@ std::vector<TableProblem> validateTables(const std::filesystem::path& dataDir) {
         const char* file;
         void (*check)(Table&);
     };
-    constexpr std::array<Check, 6> checks = {{{"variable.csv", checkVariables},
+    constexpr std::array<Check, 7> checks = {{{"variable.csv", checkVariables},
                                               {"GradeSet.csv", checkGradeSet},
                                               {"GradeSetHell.csv", checkHell},
                                               {"skin.csv", checkSkins},
                                               {"pumpin.csv", checkPumpkins},
-                                              {"GiftShop.csv", checkGifts}}};
+                                              {"GiftShop.csv", checkGifts},
+                                              {"Login7Day.csv", checkLogin}}};
     for (const Check& c : checks) {
         Table table(problems, c.file);
         if (table.load(dataDir)) c.check(table);

@@ -244,7 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"GiftPriceNotInteger", "GiftShop.csv", setCell(2, "usecrown", "6c"), 2, "usecrown"},
         Damage{"GiftEmptyPack", "GiftShop.csv", setCell(1, "spirit", "0"), 1, ""},
         Damage{"GiftVersionColumnMissing", "GiftShop.csv",
-               [](Rows& rows) { rows[0][col(rows, "version")] = "ver"; }, 0, "version"}),
+               [](Rows& rows) { rows[0][col(rows, "version")] = "ver"; }, 0, "version"},
+        Damage{"LoginDayWithoutRevive", "Login7Day.csv", setCell(3, "revive", "0"), 3, "revive"},
+        Damage{"LoginWeeklyWithoutStamina", "Login7Day.csv", setCell(8, "spirit", "0"), 8, "spirit"},
+        Damage{"LoginWeeklyRevivesMayBeZero", "Login7Day.csv", setCell(8, "revive", "0"), -1, ""},
+        Damage{"LoginWeeklyRowMissing", "Login7Day.csv", dropLastRow, 0, ""},
+        Damage{"LoginCoinsNotInteger", "Login7Day.csv", setCell(2, "coin", "1e2"), 2, "coin"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -93,7 +93,8 @@ bool haveProgram(const char* name) {
     return std::system(cmd.c_str()) == 0;
 }
 
-constexpr const char* kPictures[] = {"menu", "skins", "gifts", "resource", "run", "fail", "finish"};
+constexpr const char* kPictures[] = {"menu", "skins", "gifts", "resource", "run", "fail", "finish",
+                                     "offer", "hell", "sevenday", "advert"};
 
 // Runs the game once for the whole suite; the pictures are what every case looks at.
 class Screenshots : public ::testing::Test {
@@ -214,6 +215,17 @@ const ColourCase kColourCases[] = {
     {"gifts", "price buttons", hex(0xffc93c), {0.05f, 0.28f, 0.95f, 0.82f}, 24, 0.08},
     {"resource", "resource cells", hex(0x1e2438), {0.15f, 0.25f, 0.85f, 0.7f}, 12, 0.30},
     {"resource", "price buttons", hex(0xffc93c), {0.15f, 0.25f, 0.85f, 0.7f}, 24, 0.08},
+    // The boxes around the menu: their cells, each in the colour of its plates or marks.
+    {"hell", "stage cells", hex(0x1e2438), {0.1f, 0.2f, 0.9f, 0.75f}, 12, 0.35},
+    {"hell", "stage badges", hex(0x9d0208), {0.1f, 0.2f, 0.3f, 0.75f}, 24, 0.08},
+    {"hell", "records", hex(0xffc93c), {0.7f, 0.2f, 0.9f, 0.75f}, 40, 0.01},
+    {"sevenday", "day cells", hex(0x1e2438), {0.1f, 0.2f, 0.9f, 0.7f}, 12, 0.04},
+    {"sevenday", "today's mark", hex(0xffc93c), {0.1f, 0.2f, 0.9f, 0.7f}, 24, 0.003},
+    {"sevenday", "received marks", hex(0x2a9d8f), {0.1f, 0.2f, 0.9f, 0.7f}, 40, 0.005},
+    {"offer", "ribbon", hex(0xef476f), {0.1f, 0.1f, 0.9f, 0.25f}, 24, 0.2},
+    {"offer", "pack cells", hex(0x1e2438), {0.1f, 0.3f, 0.9f, 0.75f}, 12, 0.25},
+    {"advert", "promo plate", hex(0x1b2140), {0.05f, 0.1f, 0.95f, 0.6f}, 10, 0.2},
+    {"advert", "countdown ring", hex(0xffc93c), {0.3f, 0.6f, 0.7f, 0.85f}, 24, 0.005},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ScreenshotColours, ::testing::ValuesIn(kColourCases),

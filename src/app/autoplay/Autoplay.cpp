@@ -180,6 +180,21 @@ void Autoplay::think(Session& session) {
         tapButton(scene, "Canvas/secondFuncBox/ShopBox/close");
         return;
     }
+    // The boxes around the menu and the fail panel: the bot declines every offer.
+    auto open = [&](const char* path) {
+        GameObject* o = scene.find(path);
+        return o && o->activeInHierarchy();
+    };
+    if (open("Canvas/houseAdvert/card")) return;  // an advert runs its course
+    const char* const dismiss[][2] = {{"Canvas/reviveGuide", "Canvas/reviveGuide/card/no"},
+                                      {"Canvas/7day", "Canvas/7day/C/button"},
+                                      {"Canvas/AnChanceToGetRevive", "Canvas/AnChanceToGetRevive/card/later"},
+                                      {"Canvas/giftOffer", "Canvas/giftOffer/card/close"}};
+    for (const auto& d : dismiss) {
+        if (!open(d[0])) continue;
+        if (open(d[1])) tapButton(scene, d[1]);  // the offer's close control comes after 5 s
+        return;
+    }
     if (shown(ui->hellModeBox)) {
         // The box opens again after every hell run: play the chosen stage once more, or close it.
         if (hellStage <= 0 || Base::currentTickets < 1 || !hellModeOpen()) {
@@ -187,7 +202,7 @@ void Autoplay::think(Session& session) {
         } else if (scene.find("Canvas/hellModeBox/card/stage" + std::to_string(hellStage))) {
             tapButton(scene, "Canvas/hellModeBox/card/stage" + std::to_string(hellStage));
         } else if (auto* starter = scene.findObjectOfType<startGameWithAnimation>(true)) {
-            // The box lists the first stages only; later ones start as their button would.
+            // A stage whose button is not on screen starts as that button would start it.
             starter->StartAnimation(hellStage);
             cooldown_ = 40;
         }

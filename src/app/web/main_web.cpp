@@ -33,7 +33,7 @@ struct WebGame {
     std::unique_ptr<rf::Session> session;
     std::unique_ptr<rf::BrowserFrameHost> host;
     std::unique_ptr<rf::FrameLoop> loop;
-    double last = 0.0;        // ms, emscripten_get_now() at the previous animation frame
+    double last = 0.0;  // ms, emscripten_get_now() at the previous animation frame
     long frames = 0;
     double workMs = 0.0;      // frame work, averaged
     double intervalMs = 0.0;  // time between animation frames, averaged
@@ -41,21 +41,26 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+// clang-format off
 EM_JS(void, rf_mark_first_frame, (), {
     if (!Module.rfFirstFrameMs) Module.rfFirstFrameMs = performance.now();
     var s = document.getElementById("status");
     if (s) s.style.display = "none";
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, rf_show_failure, (const char* text), {
     var s = document.getElementById("status");
     if (s) { s.textContent = UTF8ToString(text); s.style.display = "block"; }
 });
+// clang-format on
 
 void frame(void*) {
     WebGame& g = *game;
     const double now = emscripten_get_now();
-    if (g.last > 0) g.intervalMs = g.frames < 2 ? now - g.last : g.intervalMs * 0.95 + (now - g.last) * 0.05;
+    if (g.last > 0)
+        g.intervalMs = g.frames < 2 ? now - g.last : g.intervalMs * 0.95 + (now - g.last) * 0.05;
     g.last = now;
     g.loop->frame();
     if (g.frames++ == 0) rf_mark_first_frame();
@@ -83,12 +88,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_status() {
     if (!game || !game->session) return "{}";
     WebGame& g = *game;
     char head[512];
-    std::snprintf(head, sizeof head,
-                  "{\"frames\":%ld,\"state\":%d,\"score\":%d,\"level\":%d,\"best\":%d,\"paused\":%s,"
-                  "\"workMs\":%.3f,\"intervalMs\":%.3f,\"width\":%d,\"height\":%d,\"widgets\":[",
-                  g.frames, static_cast<int>(rf::mc::stat), rf::mc::score, rf::Base::currentLevel,
-                  rf::Prefs::GetInt("bestScore", 0), g.page->paused() ? "true" : "false", g.workMs,
-                  g.intervalMs, g.page->drawableWidth(), g.page->drawableHeight());
+    std::snprintf(
+        head, sizeof head,
+        "{\"frames\":%ld,\"state\":%d,\"score\":%d,\"level\":%d,\"best\":%d,\"paused\":%s,"
+        "\"workMs\":%.3f,\"intervalMs\":%.3f,\"width\":%d,\"height\":%d,\"widgets\":[",
+        g.frames, static_cast<int>(rf::mc::stat), rf::mc::score, rf::Base::currentLevel,
+        rf::Prefs::GetInt("bestScore", 0), g.page->paused() ? "true" : "false", g.workMs,
+        g.intervalMs, g.page->drawableWidth(), g.page->drawableHeight());
     out = head;
     const int w = g.page->drawableWidth(), h = g.page->drawableHeight();
     bool first = true;
@@ -99,9 +105,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_status() {
             if (!rt) continue;
             const rf::Rect r = place.toScreenFromBottom(rt->rect());
             char item[256];
-            std::snprintf(item, sizeof item, "%s{\"name\":%s,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+            std::snprintf(item, sizeof item,
+                          "%s{\"name\":%s,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
                           first ? "" : ",", jsonString(gr->gameObject()->name()).c_str(),
-                          static_cast<double>(r.x), static_cast<double>(static_cast<float>(h) - r.y - r.height),
+                          static_cast<double>(r.x),
+                          static_cast<double>(static_cast<float>(h) - r.y - r.height),
                           static_cast<double>(r.width), static_cast<double>(r.height));
             out += item;
             first = false;
@@ -128,7 +136,8 @@ int main() {
         return 1;
     }
     game->mixer.open();
-    const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto seed =
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     game->session = rf::startGameSession({.seed = seed, .input = game->page->input()});
     game->host = std::make_unique<rf::BrowserFrameHost>(*game->page, *game->renderer, &game->mixer);
     game->loop = std::make_unique<rf::FrameLoop>(*game->session, *game->host);

@@ -6,11 +6,15 @@
 #if defined(__EMSCRIPTEN__) || defined(RINGFALL_GLES3)
 #include <GLES3/gl3.h>
 namespace rf {
-inline bool glIsDesktop() { return false; }
+inline bool glIsDesktop() {
+    return false;
+}
 }  // namespace rf
 #else
 #include <epoxy/gl.h>
 namespace rf {
-inline bool glIsDesktop() { return epoxy_is_desktop_gl(); }
+inline bool glIsDesktop() {
+    return epoxy_is_desktop_gl();
+}
 }  // namespace rf
 #endif

@@ -26,6 +26,7 @@ constexpr int kBlockFrames = 1024;
 constexpr int kChannels = 2;
 
 // The context is kept on Module; 0 when Web Audio is missing.
+// clang-format off
 EM_JS(int, rf_audio_open, (), {
     var AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return 0;
@@ -39,15 +40,19 @@ EM_JS(int, rf_audio_open, (), {
     });
     return ctx.sampleRate | 0;
 });
+// clang-format on
 
 // Seconds of sound queued ahead of the context's clock; -1 while the context is not running.
+// clang-format off
 EM_JS(double, rf_audio_ahead, (), {
     var a = Module.rfAudio;
     if (!a || a.ctx.state !== "running") return -1;
     return Math.max(0, a.next - a.ctx.currentTime);
 });
+// clang-format on
 
 // Plays `frames` interleaved stereo floats at `ptr` right after what is queued.
+// clang-format off
 EM_JS(void, rf_audio_push, (const float* ptr, int frames), {
     var a = Module.rfAudio;
     var buf = a.ctx.createBuffer(2, frames, a.ctx.sampleRate);
@@ -65,6 +70,7 @@ EM_JS(void, rf_audio_push, (const float* ptr, int frames), {
     src.start(a.next);
     a.next += frames / a.ctx.sampleRate;
 });
+// clang-format on
 
 }  // namespace
 
@@ -75,7 +81,9 @@ struct WebAudioMixer::Impl {
 };
 
 WebAudioMixer::WebAudioMixer() : impl_(std::make_unique<Impl>()) {}
-WebAudioMixer::~WebAudioMixer() { AudioQueue::setEnabled(false); }
+WebAudioMixer::~WebAudioMixer() {
+    AudioQueue::setEnabled(false);
+}
 
 bool WebAudioMixer::open() {
     impl_->rate = rf_audio_open();
@@ -88,7 +96,9 @@ bool WebAudioMixer::open() {
     return true;
 }
 
-int WebAudioMixer::voiceCount() const { return impl_->voices.voiceCount(); }
+int WebAudioMixer::voiceCount() const {
+    return impl_->voices.voiceCount();
+}
 
 void WebAudioMixer::update() {
     if (impl_->rate <= 0) return;

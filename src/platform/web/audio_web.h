@@ -7,7 +7,7 @@
 namespace rf {
 
 class WebAudioMixer {
-public:
+  public:
     WebAudioMixer();
     ~WebAudioMixer();
     WebAudioMixer(const WebAudioMixer&) = delete;
@@ -21,7 +21,7 @@ public:
     void update();
     int voiceCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

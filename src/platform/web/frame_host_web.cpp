@@ -16,7 +16,9 @@ bool BrowserFrameHost::pumpEvents() {
     return true;
 }
 
-double BrowserFrameHost::seconds() { return emscripten_get_now() / 1000.0; }
+double BrowserFrameHost::seconds() {
+    return emscripten_get_now() / 1000.0;
+}
 
 void BrowserFrameHost::draw(Scene& scene) {
     if (mixer_) mixer_->update();

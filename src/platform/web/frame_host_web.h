@@ -11,18 +11,19 @@ class RenderBackend;
 class WebAudioMixer;
 
 class BrowserFrameHost : public FrameHost {
-public:
+  public:
     // `mixer` may be null (no sound). All three must outlive the host.
     BrowserFrameHost(BrowserPage& page, RenderBackend& renderer, WebAudioMixer* mixer);
 
-    bool pumpEvents() override;  // sizes the canvas and applies the pause; events arrive by themselves
+    bool pumpEvents()
+        override;  // sizes the canvas and applies the pause; events arrive by themselves
     double seconds() override;
     void draw(Scene& scene) override;
     void swap() override {}  // the browser shows the frame when the callback returns
     bool vsync() const override { return true; }  // animation frames follow the display
     void sleep(double) override {}
 
-private:
+  private:
     BrowserPage& page_;
     RenderBackend& renderer_;
     WebAudioMixer* mixer_;

@@ -23,7 +23,7 @@ namespace rf {
 
 // The page's pointers and whether the page is shown and focused.
 class PageInput : public PointerOwner {
-public:
+  public:
     bool visible = true;
     bool focused = true;
 };
@@ -36,6 +36,7 @@ enum PointerKind { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 
 // Installs the page listeners. Coordinates go to the game in canvas pixels; the default actions
 // (scrolling, zooming, text selection, the context menu) are stopped over the canvas.
+// clang-format off
 EM_JS(void, rf_install_page_listeners, (), {
     var canvas = document.getElementById("canvas");
     var send = function(kind, e) {
@@ -69,8 +70,11 @@ EM_JS(void, rf_install_page_listeners, (), {
     window.addEventListener("blur", function() { _rf_page_visibility(-1, 0); });
     window.addEventListener("focus", function() { _rf_page_visibility(-1, 1); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, rf_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// clang-format on
 
 }  // namespace
 
@@ -81,11 +85,18 @@ EMSCRIPTEN_KEEPALIVE void rf_page_pointer(int kind, int id, int touch, float x, 
     PageInput& in = *activeInput;
     const Vec2 at{x, y};
     switch (kind) {
-    case kDown: in.down(id, touch != 0, at); break;
-    case kMove: in.moved(id, at); break;
-    case kUp:
-    case kCancel: in.up(id, touch != 0, at); break;
-    default: break;
+        case kDown:
+            in.down(id, touch != 0, at);
+            break;
+        case kMove:
+            in.moved(id, at);
+            break;
+        case kUp:
+        case kCancel:
+            in.up(id, touch != 0, at);
+            break;
+        default:
+            break;
     }
 }
 
@@ -110,7 +121,8 @@ std::unique_ptr<BrowserPage> BrowserPage::open() {
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) {
-        PlatformLog::error("page: this browser gives no WebGL 2 context (" + std::to_string(ctx) + ")");
+        PlatformLog::error("page: this browser gives no WebGL 2 context (" + std::to_string(ctx) +
+                           ")");
         return nullptr;
     }
     emscripten_webgl_make_context_current(ctx);
@@ -131,7 +143,9 @@ BrowserPage::~BrowserPage() {
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
-std::shared_ptr<InputSource> BrowserPage::input() const { return input_; }
+std::shared_ptr<InputSource> BrowserPage::input() const {
+    return input_;
+}
 
 void BrowserPage::beginFrame() {
     double cssW = 1, cssH = 1;

@@ -13,7 +13,7 @@ namespace rf {
 class PageInput;
 
 class BrowserPage {
-public:
+  public:
     // Creates the WebGL 2 context on the page's canvas and listens to its events; null (with a log
     // line) when the browser has no WebGL 2.
     static std::unique_ptr<BrowserPage> open();
@@ -30,7 +30,7 @@ public:
 
     std::shared_ptr<InputSource> input() const;
 
-private:
+  private:
     BrowserPage() = default;
 
     int context_ = 0;

@@ -30,6 +30,7 @@ std::optional<std::string> takeString(char* p) {
 }
 
 // A C string made with _malloc from a JS string; the C side frees it (takeString).
+// clang-format off
 EM_JS(void, rf_install_string_helper, (), {
     Module.rfNewUTF8 = function(s) {
         var n = lengthBytesUTF8(s) + 1;
@@ -38,7 +39,9 @@ EM_JS(void, rf_install_string_helper, (), {
         return p;
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, rf_storage_available, (), {
     try {
         var k = "__rf_probe__";
@@ -49,20 +52,26 @@ EM_JS(int, rf_storage_available, (), {
         return 0;
     }
 });
+// clang-format on
 
 // Every key, joined by newlines (our keys are escaped, so they hold no newline).
+// clang-format off
 EM_JS(char*, rf_storage_keys, (), {
     var out = [];
     var ls = window.localStorage;
     for (var i = 0; i < ls.length; i++) out.push(ls.key(i));
     return Module.rfNewUTF8(out.join("\n"));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, rf_storage_get, (const char* key), {
     var v = window.localStorage.getItem(UTF8ToString(key));
     return v === null ? 0 : Module.rfNewUTF8(v);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, rf_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -71,13 +80,16 @@ EM_JS(int, rf_storage_set, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, rf_storage_remove, (const char* key), {
     try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
 });
+// clang-format on
 
 class LocalStorage : public TextStorage {
-public:
+  public:
     std::vector<std::string> keys() override {
         std::vector<std::string> out;
         const std::string all = takeString(rf_storage_keys()).value_or("");
@@ -99,11 +111,14 @@ public:
     void removeItem(const std::string& key) override { rf_storage_remove(key.c_str()); }
 };
 
+// clang-format off
 EM_JS(char*, rf_browser_languages, (), {
     var l = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || "en"];
     return Module.rfNewUTF8(l.join("\n"));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, rf_browser_agent, (), { return Module.rfNewUTF8(navigator.userAgent || ""); });
 
 EM_JS(int, rf_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
@@ -115,15 +130,20 @@ EM_JS(void, rf_vibrate, (int ms), {
     if (ua && !ua.hasBeenActive) return;
     try { navigator.vibrate(ms); } catch (e) {}
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, rf_open_tab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, rf_online, (), { return navigator.onLine === false ? 0 : 1; });
+// clang-format on
 
 class BrowserVibration : public VibrationBridge {
-public:
+  public:
     void start(int milliseconds, int /*delay*/, int /*repeat*/) override {
         rf_vibrate(milliseconds);
         running_ = true;
@@ -133,16 +153,17 @@ public:
         running_ = false;
     }
 
-private:
+  private:
     bool running_ = false;
 };
 
 class TabBrowser : public Browser {
-public:
+  public:
     void open(const std::string& url) override {
         // Only web addresses: a javascript: or data: link must not run in the game's page.
         if (!isWebAddress(url)) {
-            PlatformLog::error("browser: not opening \"" + url + "\" (only http and https addresses)");
+            PlatformLog::error("browser: not opening \"" + url +
+                               "\" (only http and https addresses)");
             return;
         }
         rf_open_tab(url.c_str());
@@ -150,7 +171,7 @@ public:
 };
 
 class PageNetwork : public Network {
-public:
+  public:
     Reachability reachability() override {
         return rf_online() ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
     }
@@ -161,8 +182,9 @@ public:
 std::unique_ptr<Prefs> openBrowserPrefs() {
     rf_install_string_helper();
     if (!rf_storage_available()) {
-        PlatformLog::error("[Prefs] this page may not use local storage; preferences are kept in "
-                           "memory only this session");
+        PlatformLog::error(
+            "[Prefs] this page may not use local storage; preferences are kept in "
+            "memory only this session");
         return Prefs::openInMemory();
     }
     return openTextStoragePrefs(std::make_shared<LocalStorage>());

@@ -37,7 +37,8 @@ bool loadFace(Face& f) {
     if (!in) return false;
     f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (f.data.empty()) return false;
-    f.ok = stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0)) != 0;
+    f.ok =
+        stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0)) != 0;
     return f.ok;
 }
 
@@ -61,7 +62,9 @@ struct TextRasterizer::Impl : FontSet {
         }
         return 0;
     }
-    bool usable(size_t i, int size, bool /*bold*/) override { return i < regular.size() && size > 0; }
+    bool usable(size_t i, int size, bool /*bold*/) override {
+        return i < regular.size() && size > 0;
+    }
 
     int advance(size_t i, int size, bool b, const std::string& utf8) override {
         const Face& f = face(i, b);
@@ -71,7 +74,9 @@ struct TextRasterizer::Impl : FontSet {
         for (char32_t cp : decodeUtf8(utf8)) {
             int adv = 0, lsb = 0;
             stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cp), &adv, &lsb);
-            if (prev) x += s * static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(prev), static_cast<int>(cp)));
+            if (prev)
+                x += s * static_cast<float>(stbtt_GetCodepointKernAdvance(
+                             &f.info, static_cast<int>(prev), static_cast<int>(cp)));
             x += s * static_cast<float>(adv);
             prev = cp;
         }
@@ -88,12 +93,14 @@ struct TextRasterizer::Impl : FontSet {
         return static_cast<int>(std::ceil(static_cast<float>(-desc) * scale(i, size, b)));
     }
 
-    void draw(size_t i, int size, bool b, const std::string& utf8, const Color& color, TextBitmap& dst,
-              const TextPoint* at, size_t count) override {
+    void draw(size_t i, int size, bool b, const std::string& utf8, const Color& color,
+              TextBitmap& dst, const TextPoint* at, size_t count) override {
         const Face& f = face(i, b);
         const float s = scale(i, size, b);
         const int rise = ascent(i, size, b);
-        const auto c8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const auto c8 = [](float v) {
+            return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
         const uint8_t rgb[3] = {c8(color.r), c8(color.g), c8(color.b)};
         const float alpha = std::clamp(color.a, 0.0f, 1.0f);
         const int strikes = b && fakeBold[i] ? 2 : 1;
@@ -102,7 +109,9 @@ struct TextRasterizer::Impl : FontSet {
         std::vector<uint8_t> rgba;
         for (char32_t cp : decodeUtf8(utf8)) {
             const int g = static_cast<int>(cp);
-            if (prev) pen += s * static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(prev), g));
+            if (prev)
+                pen += s * static_cast<float>(
+                               stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(prev), g));
             int adv = 0, lsb = 0;
             stbtt_GetCodepointHMetrics(&f.info, g, &adv, &lsb);
             const float shift = pen - std::floor(pen);
@@ -111,17 +120,20 @@ struct TextRasterizer::Impl : FontSet {
             const int w = bx1 - bx0, h = by1 - by0;
             if (w > 0 && h > 0) {
                 coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-                stbtt_MakeCodepointBitmapSubpixel(&f.info, coverage.data(), w, h, w, s, s, shift, 0, g);
+                stbtt_MakeCodepointBitmapSubpixel(&f.info, coverage.data(), w, h, w, s, s, shift, 0,
+                                                  g);
                 rgba.assign(coverage.size() * 4, 0);
                 for (size_t k = 0; k < coverage.size(); ++k) {
                     rgba[4 * k] = rgb[0];
                     rgba[4 * k + 1] = rgb[1];
                     rgba[4 * k + 2] = rgb[2];
-                    rgba[4 * k + 3] = static_cast<uint8_t>(static_cast<float>(coverage[k]) * alpha + 0.5f);
+                    rgba[4 * k + 3] =
+                        static_cast<uint8_t>(static_cast<float>(coverage[k]) * alpha + 0.5f);
                 }
                 for (size_t p = 0; p < count; ++p) {
                     for (int k = 0; k < strikes; ++k) {
-                        blendOver(dst, rgba.data(), w, h, w * 4, at[p].x + static_cast<int>(std::floor(pen)) + bx0 + k,
+                        blendOver(dst, rgba.data(), w, h, w * 4,
+                                  at[p].x + static_cast<int>(std::floor(pen)) + bx0 + k,
                                   at[p].top + rise + by0);
                     }
                 }
@@ -162,11 +174,14 @@ TextRasterizer::TextRasterizer() : impl_(std::make_unique<Impl>()) {
 
 TextRasterizer::~TextRasterizer() = default;
 
-bool TextRasterizer::ready() const { return !impl_->regular.empty(); }
+bool TextRasterizer::ready() const {
+    return !impl_->regular.empty();
+}
 
 std::vector<std::string> TextRasterizer::fontFiles() const {
     std::vector<std::string> out;
-    for (const Face& f : impl_->regular) out.push_back(f.file);
+    for (const Face& f : impl_->regular)
+        out.push_back(f.file);
     return out;
 }
 

@@ -1,13 +1,15 @@
 #include "data/CSV.h"
 #include "data/Config.h"
 #include "frontend/UI.h"
+#include "profile/HellStage.h"
+#include "scene/canvas/OfferPanels.h"
 #include "scene/canvas/Panels.h"
 
 namespace rf::canvas {
 
 void buildHellBox(CanvasRefs& c) {
     UI& u = c.ui;
-    Modal hell = modal(c, "hellModeBox", {940, 1500});
+    Modal hell = modal(c, "hellModeBox", {940, 1720});
     u.hellModeBox = hell.root;
     Transform* card = hell.body();
     label(c, card, "title", {.anchor = {0.5f, 1}, .pos = {0, -100}, .size = {800, 110}}, "HELL MODE",
@@ -15,13 +17,14 @@ void buildHellBox(CanvasRefs& c) {
     Text* tickets = label(c, card, "hellTickets", {.anchor = {0.5f, 1}, .pos = {0, -210}, .size = {400, 80}}, "x3", style::value);
     tickets->gameObject()->setTag("ticketTargerpos");
     u.hellTickets = tickets;
-    const CSV* table = Config::Instance()->helldata();
-    for (int n = 1; n < table->getCount() && n <= 12; ++n) {
-        const float x = (n - 1) % 2 == 0 ? -220.0f : 220.0f;
-        const float y = -340.0f - 150.0f * static_cast<float>((n - 1) / 2);
-        button(c, card, "stage" + std::to_string(n), {.anchor = {0.5f, 1}, .pos = {x, y}, .size = {400, 120}}, table->getString(n, "name"),
-               {.fill = Color::hex(0x9d0208), .text = Color::white(), .size = 36}, c.startRun(n));
-    }
+    label(c, card, "rules", {.anchor = {0.5f, 1}, .pos = {0, -270}, .size = {800, 50}}, tr("HELL_RULES"), style::caption);
+    // The stage list: every stage of the hell table, scrolled by dragging.
+    GameObject* list = ui::panel(c.scene, card, "stageList", {.anchor = {0.5f, 1}, .pos = {0, -920}, .size = {880, 1200}},
+                                 Color{0, 0, 0, 0.25f}, 30);
+    GameObject* stages = c.scene.createObject("HellStage", card);
+    auto* hs = stages->addComponent<HellStage>();
+    hs->itemList = list;
+    hs->itemCell = hellStageCell();
     button(c, card, "ticketAd", {.anchor = {0.5f, 0}, .pos = {-200, 110}, .size = {380, 130}}, "+1 TICKET",
            {.fill = kGood, .text = Color::white(), .size = 44}, c.onUi([](UI& x) { x.seeADGetTickets(); }));
     button(c, card, "close", {.anchor = {0.5f, 0}, .pos = {200, 110}, .size = {380, 130}}, "CLOSE",
