@@ -278,10 +278,10 @@ std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng)
 // Composed towers the difficulty report found far harder for the casual player than their
 // neighbours (a spot where a late thumb lands on a deadly piece): drawn again with the given
 // round. Rerun the report after changing the curve and list the spikes it shows.
-constexpr std::array<std::pair<int, int>, 22> kRedrawn = {{
+constexpr std::array<std::pair<int, int>, 23> kRedrawn = {{
     {69, 1}, {109, 1}, {135, 1}, {156, 1}, {167, 1}, {171, 1}, {178, 1}, {183, 1}, {185, 2},
     {191, 1}, {213, 1}, {219, 1}, {229, 1}, {231, 1}, {254, 1}, {262, 2}, {267, 1}, {268, 1},
-    {283, 1}, {290, 1}, {295, 3}, {297, 1}
+    {283, 1}, {290, 1}, {295, 3}, {297, 1}, {300, 1}
 }};
 
 int redrawOf(int level) {

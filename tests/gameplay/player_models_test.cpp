@@ -87,7 +87,7 @@ struct SampleCase {
 TEST(PlayerModelsSlow, CasualAndRandomTargetsOnASampleOfLevels) {
     const SampleCase cases[] = {{3, 3},   {9, 3},    {20, 3},   {46, 3},   {75, 6}, {120, 6},
                                 {150, 6}, {200, 12}, {250, 12}, {300, 12}, {31, 3}, {101, 6}};
-    constexpr int kTries = 10;
+    constexpr int kTries = 16;
     int randomTries = 0, randomClears = 0;
     for (const SampleCase& c : cases) {
         int casual = 0, expert = 0;
@@ -95,7 +95,7 @@ TEST(PlayerModelsSlow, CasualAndRandomTargetsOnASampleOfLevels) {
             const uint64_t seed = 1000u * static_cast<uint64_t>(c.level) + static_cast<uint64_t>(t);
             casual += playTry(c.level, PlayerModel::casual(), seed).won;
             if (t < 2) expert += playTry(c.level, PlayerModel::expert(), seed).won;
-            if (t < 6 && c.level > 20 && c.level != 31 && c.level != 101) {
+            if (t < 8 && c.level > 20 && c.level != 31 && c.level != 101) {
                 ++randomTries;
                 randomClears += playTry(c.level, PlayerModel::swiper(), seed).won;
             }
