@@ -1,5 +1,5 @@
 # The two commands of the README. Each installs what it needs on a fresh Debian machine first.
-.PHONY: play test deps bench clean golden format web web-serve web-test
+.PHONY: play test deps bench fuzz clean golden format web web-serve web-test
 
 JOBS ?= $(shell nproc)
 
@@ -28,6 +28,11 @@ golden: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS) --target record_golden
 	./build/dev/tools/record_golden tests/golden/replays
+
+# Every libFuzzer target for FUZZ_SECONDS seconds (all at once), corpora seeded from the tables.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	tools/fuzz.sh $(FUZZ_SECONDS)
 
 # Formats every C++ source with the project's .clang-format.
 format: deps

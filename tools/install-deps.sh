@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei fontconfig
   xvfb xauth xdotool libgl1-mesa-dri libegl1 libegl-mesa0
+  clang libclang-rt-dev
 )
 case "${1:-}" in
   web) packages+=(emscripten node-acorn libstb-dev fonttools python3-fonttools) ;;

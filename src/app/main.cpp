@@ -24,6 +24,7 @@
 #include "gameplay/Base.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/saturate.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "scene/GameScene.h"
@@ -181,7 +182,7 @@ void reportLoad() {
     std::puts("player:");
     std::printf("  level %d, depth %d, stamina %d, coins %d, diamonds %d, crowns %d, revive money %d, "
                 "tickets %d\n",
-                Base::currentLevel + 1, Base::currentDepth, Base::currentSpirit, Base::currentCoin,
+                rf::saturatedSum(Base::currentLevel, 1), Base::currentDepth, Base::currentSpirit, Base::currentCoin,
                 Base::currentDiamond, Base::currentCrown, Base::currentReverseMoney, Base::currentTickets);
     std::printf("  skins %s (wearing %d), login days %d\n", Base::strSkin.c_str(), Base::currentSkin,
                 Base::loginDays);
@@ -207,21 +208,28 @@ int headlessAutoplay(const Options& o, const BeforeLoad& beforeLoad) {
     a.player = o.player;
     a.hellStage = o.hell;
     a.beforeLoad = beforeLoad;
-    rf::PlatformLog::setQuiet(true);
-    auto reports = rf::runAutoplay(a);
-    rf::PlatformLog::setQuiet(false);
+    // Each line is printed the moment its level ends, so a run cut short still shows what it
+    // did; errors (a damaged table) still reach standard error.
     int wins = 0;
-    for (const auto& r : reports) {
+    a.onReport = [&wins](const rf::LevelReport& r) {
         std::puts(rf::formatReport(r).c_str());
+        std::fflush(stdout);
         wins += r.result == "win" ? 1 : 0;
-    }
+    };
+    rf::PlatformLog::setErrorsOnly(true);
+    auto reports = rf::runAutoplay(a);
+    rf::PlatformLog::setErrorsOnly(false);
     if (o.hell > 0) {
         if (static_cast<int>(reports.size()) < o.levels) {
             std::puts(rf::hellModeOpen() ? "no hell ticket left" : "hell mode opens at level 20");
         }
         std::printf("%d of %zu attempts cleared hell stage %d\n", wins, reports.size(), o.hell);
-    } else {
-        std::printf("%d of %zu levels cleared\n", wins, reports.size());
+        return 0;
+    }
+    std::printf("%d of %zu levels cleared\n", wins, reports.size());
+    if (reports.empty() && o.levels > 0) {
+        std::fprintf(stderr, "ringfall: the bot could not start a level; see the errors above\n");
+        return 1;
     }
     return 0;
 }
@@ -262,6 +270,8 @@ int main(int argc, char** argv) {
     rf::Prefs::setCurrent(!scratchProfile        ? rf::Prefs::openFile(profile)
                           : o.profile.empty() ? rf::Prefs::openInMemory()
                                               : rf::Prefs::openSnapshot(profile));
+    // Warnings and errors of a game on a real profile also go to a bounded log file beside it.
+    if (!scratchProfile) rf::PlatformLog::setLogFile(profile.parent_path() / "ringfall.log");
     if (!o.seedGiven) {
         // Dumps are reproducible by default; play draws a new game each time.
         o.seed = scratchProfile ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -1,5 +1,8 @@
 #include "data/Config.h"
 
+#include <cstring>
+
+#include "framework/Debug.h"
 #include "platform/statics.h"
 
 namespace rf {
@@ -18,12 +21,28 @@ Config* Config::Instance() {
     return _instance.get();
 }
 
+namespace {
+// What the game does without each table, said once when it is found missing.
+const char* fallbackOf(const char* file) {
+    if (std::strcmp(file, "variable.csv") == 0) {
+        return "every tuning value reads 0 (no stamina cap or regeneration, no rewards)";
+    }
+    if (std::strcmp(file, "GradeSet.csv") == 0) return "every level is built of its finish ring only";
+    if (std::strcmp(file, "GradeSetHell.csv") == 0) return "there are no hell stages";
+    if (std::strcmp(file, "skin.csv") == 0) return "no skin can be unlocked";
+    return "pumpkins give no reward";
+}
+}  // namespace
+
 const CSV* Config::table(std::unique_ptr<CSV>& slot, const char* file) {
     if (!slot) {
         slot = std::make_unique<CSV>();
-        // A failed load is already logged by the loader; the empty table stays for the whole
-        // run so that the resource is not looked up again on every read.
+        // The empty table stays for the whole run so that the resource is not looked up again
+        // on every read; the player's log says what that means.
         slot->loadFileFromResources(file);
+        if (slot->getCount() == 0) {
+            Debug::LogError(std::string("[Config] ") + file + " is missing or empty: " + fallbackOf(file));
+        }
     }
     return slot.get();
 }

@@ -21,11 +21,19 @@ void Debug::Log(const std::string& text) {
     LogOutput(text);
 }
 
-void Debug::LogWarning(const std::string& text) { LogOutput("[Warning] " + text); }
+// Warnings and errors also reach the platform's error stream (standard error and the log file):
+// a damaged table or profile must be heard outside the game's own window too.
+void Debug::LogWarning(const std::string& text) {
+    const std::string line = "[Warning] " + text;
+    PlatformLog::error(line);
+    LogOutput(line);
+}
 
 void Debug::LogError(const std::string& text) {
     ++_errorCount;
-    LogOutput("[Error] " + text);
+    const std::string line = "[Error] " + text;
+    PlatformLog::error(line);
+    LogOutput(line);
 }
 
 void Debug::LogOutput(const std::string& text) {

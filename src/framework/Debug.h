@@ -1,5 +1,5 @@
-// The game's log. Plain lines go to the platform log; every line, warnings and errors included,
-// is kept in a window of the last 11 lines shown by the on-screen log ("LogUI").
+// The game's log. Plain lines go to the platform log, warnings and errors to its error stream;
+// every line is also kept in a window of the last 11 lines shown by the on-screen log ("LogUI").
 #pragma once
 
 #include <deque>
@@ -10,7 +10,6 @@ namespace rf {
 class Debug {
 public:
     static void Log(const std::string& text);
-    // Warnings and errors reach only the on-screen list, never the platform log.
     static void LogWarning(const std::string& text);
     static void LogError(const std::string& text);
     static void LogOutput(const std::string& text);

@@ -396,11 +396,11 @@ void UI::showSkillInfoBox() { show(skillInfoBox, true); }
 void UI::closeSkillInfoBox() { show(skillInfoBox, false); }
 
 void UI::showHellModeBox() {
-    if (Base::currentLevel + 1 <= 19) {
+    if (Base::currentLevel + 1LL <= 19) {
         MessageBox("NEED PASS LEVEL 20", "", nullptr);
         return;
     }
-    Base::currentTickets = Prefs::GetInt("currentTickets", 3);
+    Base::currentTickets = Base::storedCount("currentTickets", 3);
     if (Text* t = hellTickets.get()) t->text = "x" + std::to_string(Base::currentTickets);
     show(hellModeBox, true);
 }

@@ -84,6 +84,12 @@ public:
     static void setHellData(int id, int rate);
     static int getHellData(int id);
     static void AddUserSprite(int count, bool bMaxLimit);
+    // A count the profile stores (level, stamina, currencies), never read below 0: a damaged or
+    // hand-edited negative value would otherwise select a row before the first level or hold
+    // stamina below what regeneration can ever make up.
+    static int storedCount(const std::string& key, int def = 0);
+    // The selected skin, a skin id 0..19 (0 for anything else).
+    static int storedSkin();
     static void AddRiviveMoney(int count);
     static void AddHellTicket(int count);
     // Shows skin `id` for good (saved) or as a try-out (not saved).

@@ -1,7 +1,6 @@
 // The run flow of the ball controller: start, death, revive, restart, win and the finish panel.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "ads/Adverts.h"
 #include "data/CSV.h"
@@ -18,6 +17,7 @@
 #include "platform/services.h"
 #include "platform/statics.h"
 #include "platform/time.h"
+#include "platform/saturate.h"
 
 namespace rf {
 
@@ -68,8 +68,8 @@ void mc::start() {
     UpdateObjects();
     currentPlatform.reset();
     setText(best, "BEST_SCORE " + std::to_string(Prefs::GetInt("bestScore", 0)));
-    setText(levelFrom, std::to_string(Base::currentLevel + 1));
-    setText(levelTo, std::to_string(Base::currentLevel + 2));
+    setText(levelFrom, std::to_string(Base::currentLevel + 1LL));
+    setText(levelTo, std::to_string(Base::currentLevel + 2LL));
     SocialAuthenticate();
 }
 
@@ -191,7 +191,7 @@ void mc::Restart() {
         stat = DEAD;
         Base::GameMode = 0;
     }
-    if (elapsed + dur > 3 && Config::var(Config::ProtectLevel) < Base::currentLevel + 1) {
+    if (elapsed + dur > 3 && Config::var(Config::ProtectLevel) < Base::currentLevel + 1LL) {
         if (UI* ui = UI::Instance()) ui->OpenNOADBox(0, 0);
     }
     startRoutine(AddMoneyRestartRoutine());
@@ -261,7 +261,7 @@ void mc::saveWin() {
     }
     // Depth levels advance the counter too: a depth level that could only be replayed would
     // hold the player on it for good.
-    if (Base::currentLevel < std::numeric_limits<int>::max()) Base::currentLevel += 1;
+    Base::currentLevel = saturatedSum(Base::currentLevel, 1);
     Prefs::SetInt("currentLevel", Base::currentLevel);
     Base::AddUserSprite(Config::var(Config::FinishGiveSpirit), true);
 }

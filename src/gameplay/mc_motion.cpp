@@ -13,15 +13,17 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/saturate.h"
 
 namespace rf {
 
 namespace {
 }  // namespace
 
-int mc::ringValue() const { return Base::currentLevel + 1; }
-bool mc::isWarm() const { return scoreInRow > 2 * ringValue(); }
-bool mc::isCharged() const { return scoreInRow > 3 * ringValue(); }
+int mc::ringValue() const { return saturatedSum(Base::currentLevel, 1); }
+// In 64 bits: at the highest levels three ring values pass the largest int.
+bool mc::isWarm() const { return scoreInRow > 2LL * ringValue(); }
+bool mc::isCharged() const { return scoreInRow > 3LL * ringValue(); }
 
 float mc::scheduleDrag() const {
     const int n = layerCount();
@@ -216,17 +218,17 @@ void mc::onTriggerEnter(Collider& other) {
         Flash();
         hideHolder();
     } else if (tag == "crown") {
-        setPrefs("crown", Base::currentCrown + 1);
+        setPrefs("crown", saturatedSum(Base::currentCrown, 1));
         play(crown);
         OnPlayScenceEffect(5, false);
         hideHolder();
     } else if (tag == "diamond") {
-        setPrefs("diamond", Base::currentDiamond + 1);
+        setPrefs("diamond", saturatedSum(Base::currentDiamond, 1));
         play(diamond);
         OnPlayScenceEffect(4, false);
         hideHolder();
     } else if (tag == "coin") {
-        setPrefs("coin", Base::currentCoin + 1);
+        setPrefs("coin", saturatedSum(Base::currentCoin, 1));
         play(gold);
         OnPlayScenceEffect(3, false);
         hideHolder();
@@ -248,7 +250,7 @@ void mc::Boost() {
 
 Routine mc::boostRoutine() {
     for (int cycle = 0; cycle < 5; ++cycle) {
-        scoreInRow += ringValue();
+        scoreInRow = saturatedSum(scoreInRow, ringValue());
         Base* base = Base::Instance();
         GameObject* current = nullptr;
         if (base && currentPlayformId >= 0 && currentPlayformId < layerCount())

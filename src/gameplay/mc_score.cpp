@@ -20,6 +20,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/saturate.h"
 
 namespace rf {
 
@@ -57,14 +58,14 @@ void mc::passLayer() {
         makePickupBurst(*this, piece->transform().position());
         currentPlayformId += 1;
         scoreInRow = rv;
-        score += rv;
+        score = saturatedSum(score, rv);
         addScoreText(*this, scoreInRow);
     } else {
         makePickupBurst(*this, current->transform().position());
         currentPlayformId += 1;
-        score += scoreInRow;
+        score = saturatedSum(score, scoreInRow);
         addScoreText(*this, scoreInRow);
-        scoreInRow += rv;
+        scoreInRow = saturatedSum(scoreInRow, rv);
     }
     if (currentPlayformId >= n) {
         Debug::LogError("[mc] passed beyond the last layer: " + std::to_string(currentPlayformId));
@@ -89,7 +90,7 @@ void mc::ForceDestroy(GameObject* /*platform*/, bool isBounce) {
     const int broken = currentPlayformId;
     Base::forceCount += 1;
     if (ParticleSystem* ps = extraSplash.get()) ps->play();
-    score += scoreInRow;
+    score = saturatedSum(score, scoreInRow);
     addScoreText(*this, scoreInRow);
     if (GameObject* burst = makePickupBurst(*this, current->transform().position())) {
         if (auto* ps = burst->getComponent<ParticleSystem>()) ps->play();
@@ -181,7 +182,7 @@ void mc::destroyCurrent() {
 }
 
 void mc::addDepth() {
-    Base::currentDepth += 1;
+    Base::currentDepth = saturatedSum(Base::currentDepth, 1);
     Prefs::SetInt("currentDepth", Base::currentDepth);
     checkSkin();
 }

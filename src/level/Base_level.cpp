@@ -3,6 +3,7 @@
 
 #include "data/CSV.h"
 #include "data/Config.h"
+#include "data/TableLimits.h"
 #include "framework/Debug.h"
 #include "framework/MeshClipFunctions.h"
 #include "frontend/ShopShowControll.h"
@@ -12,6 +13,7 @@
 #include "gameplay/mc.h"
 #include "level/ChangeThemes.h"
 #include "platform/prefs.h"
+#include "platform/saturate.h"
 #include "platform/random.h"
 #include "platform/render.h"
 
@@ -143,9 +145,23 @@ void Base::CreateLevel() {
         }
     }
 
+    const char* const table = GameMode == 0 ? "GradeSet.csv" : "GradeSetHell.csv";
+    // A count beyond the sane bounds is a damaged cell: build with the bound, and say so.
+    auto bounded = [&](int value, int high, const std::string& column) {
+        if (value >= 0 && value <= high) return value;
+        const int used = value < 0 ? 0 : high;
+        Debug::LogWarning(std::string("[Base] ") + table + " row " + std::to_string(row) + " column " +
+                          column + ": " + std::to_string(value) + " is outside 0.." +
+                          std::to_string(high) + "; building with " + std::to_string(used));
+        return used;
+    };
     std::vector<std::string> entries;
     const std::string manual = currentdata->getString(row, "manual");
     if (!manual.empty()) entries = splitText(manual, '#');
+    if (entries.size() > static_cast<size_t>(limits::kMaxManualEntries)) {
+        bounded(static_cast<int>(std::min<size_t>(entries.size(), 1u << 30)), limits::kMaxManualEntries, "manual");
+        entries.resize(static_cast<size_t>(limits::kMaxManualEntries));
+    }
     bool handMade = entries.size() >= 6;
     int budget = 0;
     const int bonus4 = currentLevel > 50 ? std::min(50, (currentLevel - 50) / 5) : 0;
@@ -158,9 +174,10 @@ void Base::CreateLevel() {
         } else {
             const int budgetRow = currentLevel > 300 ? 300 : row;
             for (int g = 1; g <= 10; ++g) {
-                budget += currentdata->getInt(budgetRow, "degree" + std::to_string(g));
+                const std::string column = "degree" + std::to_string(g);
+                budget += bounded(currentdata->getInt(budgetRow, column), limits::kMaxGradeLayers, column);
             }
-            budget += bonus4 + bonus5 + bonus6;
+            budget = std::min(budget + bonus4 + bonus5 + bonus6, limits::kMaxTowerLayers);
         }
     }
 
@@ -169,7 +186,8 @@ void Base::CreateLevel() {
 
     std::vector<std::string> boostFields = splitText(currentdata->getString(row, "boost"), '#');
     if (boostFields.size() < 3) boostFields = {"0", "0", "0"};
-    const int extraBoosts = parseIntField(boostFields[2], "boost cell of row " + std::to_string(row));
+    const int extraBoosts = bounded(parseIntField(boostFields[2], "boost cell of row " + std::to_string(row)),
+                                    limits::kMaxExtraBoosts, "boost");
 
     Transform* root = &transform();
     int n = 0;  // layers placed; platforms[n] is the most recent
@@ -182,7 +200,9 @@ void Base::CreateLevel() {
 
     if (!handMade) {
         for (int g = 1; g <= 10; ++g) {
-            GradeCount[static_cast<size_t>(g)] = currentdata->getInt(row, "degree" + std::to_string(g));
+            const std::string column = "degree" + std::to_string(g);
+            GradeCount[static_cast<size_t>(g)] =
+                std::min(std::max(currentdata->getInt(row, column), 0), limits::kMaxGradeLayers);
         }
         GradeCount[4] += bonus4;
         GradeCount[5] += bonus5;
@@ -190,7 +210,9 @@ void Base::CreateLevel() {
         const int fails = Prefs::GetInt("FailCount", 0);
         const int bless = Config::var(Config::FailBlessCount);
         if (currentLevel < 50 && fails > bless) {
-            for (int pass = 0; pass < fails - 2 * bless; ++pass) {
+            // Past that many passes every layer is already of grade 2 or less.
+            const long long passes = std::min<long long>(fails - 2LL * bless, 10LL * limits::kMaxGradeLayers);
+            for (long long pass = 0; pass < passes; ++pass) {
                 for (int g = 10; g >= 3; --g) {
                     if (GradeCount[static_cast<size_t>(g)] > 0) {
                         GradeCount[static_cast<size_t>(g)] -= 1;
@@ -295,8 +317,10 @@ void Base::addStageBuff() {
     }
     if (L >= 48) placePickup(flash, pickupLayer(6, count - 6), Random::range(0.0f, 360.0f));
     const bool skinsLeft = strSkin.size() >= 8 && (strSkin[6] == '0' || strSkin[7] == '0');
-    if ((L + 1) % 5 == 0 && skinsLeft) {
-        const int pumpkins = Config::var(Config::PumpinBoxCount) - Prefs::GetInt("GotPumpinCount", 0);
+    if ((L + 1LL) % 5 == 0 && skinsLeft) {
+        const int pumpkins = std::min(saturatedSum(Config::var(Config::PumpinBoxCount),
+                                                   -static_cast<long long>(Prefs::GetInt("GotPumpinCount", 0))),
+                                      limits::kMaxStagePickups);
         for (int p = 0; p < pumpkins; ++p) {
             placePickup(pumpin, pickupLayer(2, count - 2), Random::range(0.0f, 360.0f));
         }

@@ -67,7 +67,7 @@ void colorManager::applyScheme(int k, bool withSpot) {
 }
 
 void colorManager::start() {
-    const int L = Prefs::GetInt("currentLevel", 0);
+    const int L = Base::storedCount("currentLevel");
     Base::currentLevel = L;
     color = L % 10;
     const int row = L % 300 + 1;
@@ -84,7 +84,7 @@ void colorManager::start() {
 }
 
 void colorManager::ChangeThemes() {
-    const int L = Prefs::GetInt("currentLevel", 0);
+    const int L = Base::storedCount("currentLevel");
     const int row = L % 300 + 1;
     Config* config = Config::Instance();
     color = L % 10;

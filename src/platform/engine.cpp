@@ -1,5 +1,10 @@
 #include "platform/engine.h"
 
+#include <exception>
+#include <string>
+
+#include "platform/log.h"
+
 namespace rf {
 
 namespace {
@@ -22,11 +27,21 @@ Engine::~Engine() {
 }
 
 void Engine::readInput() {
-    Input::beginFrame(input_->sample());
+    // A failing input source loses this frame's sample, not the game.
+    try {
+        Input::beginFrame(input_->sample());
+    } catch (const std::exception& e) {
+        reportError(std::string("[Input] reading the pointer failed: ") + e.what());
+        Input::beginFrame(PointerSample{});
+    }
 }
 
 void Engine::routePointer() {
-    router_.update(scene_);
+    try {
+        router_.update(scene_);
+    } catch (const std::exception& e) {
+        reportError(std::string("[UiPointerRouter] routing the pointer failed: ") + e.what());
+    }
 }
 
 void Engine::stepPhysics() {

@@ -83,6 +83,7 @@ void Scene::registerComponent(Component* c, bool behaviour) {
         auto* b = static_cast<Behaviour*>(c);
         pendingBehaviours_.push_back(b);
         pendingStart_.emplace_back(b);
+        pendingSorted_ = false;
     }
     if (buildDepth_ > 0) {
         pendingAwake_.emplace_back(c);
@@ -152,12 +153,15 @@ void Scene::runStart() {
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
     // Starts follow the same order as updates: execution order, then creation.
-    std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
-        Behaviour* x = a.get();
-        Behaviour* y = b.get();
-        if (!x || !y) return x != nullptr && y == nullptr;
-        return x->executionOrder() < y->executionOrder();
-    });
+    if (!pendingSorted_) {
+        std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
+            Behaviour* x = a.get();
+            Behaviour* y = b.get();
+            if (!x || !y) return x != nullptr && y == nullptr;
+            return x->executionOrder() < y->executionOrder();
+        });
+    }
+    pendingSorted_ = true;
     std::vector<Handle<Behaviour>> later;
     for (auto& h : pending) {
         Behaviour* b = h.get();
@@ -170,6 +174,7 @@ void Scene::runStart() {
         guarded(b, "start", [&] { b->start(); });
     }
     // Inactive ones start on the first frame they are active; keep them in creation order.
+    // Behaviours made by a start above were appended unsorted (and cleared the flag).
     later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
     pendingStart_ = std::move(later);
 }

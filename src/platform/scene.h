@@ -139,6 +139,10 @@ private:
     std::vector<Behaviour*> behaviours_;         // sorted by (order, sequence)
     std::vector<Behaviour*> pendingBehaviours_;  // created since the last merge
     std::vector<Handle<Behaviour>> pendingStart_;
+    // True while pendingStart_ is in start order already (only inactive ones wait there since the
+    // last start phase): a tall tower keeps hundreds waiting, and sorting them every frame was
+    // most of a frame's cost.
+    bool pendingSorted_ = true;
     std::vector<Handle<Component>> pendingAwake_;
     std::vector<Handle<Object>> pendingDestroy_;
     std::vector<Delayed> delayed_;

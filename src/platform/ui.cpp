@@ -1,5 +1,7 @@
 #include "platform/ui.h"
 
+#include "platform/hook_guard.h"
+
 #include <algorithm>
 
 #include "platform/game_object.h"
@@ -53,8 +55,9 @@ void Button::click() {
     // Copies: a handler may change the lists (a Yes/No box rebinds its buttons).
     auto p = persistent_;
     auto r = runtime_;
-    for (auto& f : p) f();
-    for (auto& f : r) f();
+    // Each handler is one action: a failure abandons it, is reported, and play goes on.
+    for (auto& f : p) guarded(this, "click", f);
+    for (auto& f : r) guarded(this, "click", f);
 }
 
 void ImmediateGui::label(const Rect& r, const std::string& text, int fontSize,

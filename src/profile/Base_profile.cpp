@@ -11,6 +11,7 @@
 #include "gameplay/mc.h"
 #include "level/ChangeThemes.h"
 #include "platform/prefs.h"
+#include "platform/saturate.h"
 #include "platform/scene.h"
 #include "profile/Skins.h"
 #include "platform/statics.h"
@@ -137,7 +138,7 @@ void Base::awake() {
 }
 
 void Base::giftOfferUnlock() {
-    if (Config::var(Config::GiftStartLevel) < currentLevel + 1 &&
+    if (Config::var(Config::GiftStartLevel) <= currentLevel &&
         Prefs::GetInt("2018.11.8GiftUIHasShow", 0) == 0) {
         Prefs::SetInt("2018.11.8GiftUIHasShow", 1);
     }
@@ -170,8 +171,8 @@ void Base::GetBaseData() {
     firstTime = Prefs::GetString("firstTime", "");
     lastTime = Prefs::GetString("lastTime", "");
     startTime = Prefs::GetString("startTime", "");
-    loginDays = Prefs::GetInt("loginDays", 0);
-    rewardsTimes = Prefs::GetInt("rewardsTimes", 0);
+    loginDays = storedCount("loginDays");
+    rewardsTimes = storedCount("rewardsTimes");
     lastrewards = Prefs::GetString("lastrewards", "");
 
     const DateTime now = Clock::localNow();
@@ -189,19 +190,19 @@ void Base::GetBaseData() {
     }
     lastTime = dateStamp(now);
     Prefs::SetString("lastTime", lastTime);
-    loginDays = Prefs::GetInt("loginDays", 0);
+    loginDays = storedCount("loginDays");
 
-    currentSpirit = Prefs::GetInt("currentSpirit", 0);
-    currentCoin = Prefs::GetInt("currentCoin", 0);
-    currentDiamond = Prefs::GetInt("currentDiamond", 0);
-    currentCrown = Prefs::GetInt("currentCrown", 0);
-    currentReverseMoney = Prefs::GetInt("revivemoney", 0);
+    currentSpirit = storedCount("currentSpirit");
+    currentCoin = storedCount("currentCoin");
+    currentDiamond = storedCount("currentDiamond");
+    currentCrown = storedCount("currentCrown");
+    currentReverseMoney = storedCount("revivemoney");
     isVIP = Prefs::GetInt("vip", 0) != 0;
     isInifiteSpirite = Prefs::GetInt("inifiteSpirite", 0) != 0;
     isInifiteRevive = Prefs::GetInt("inifiteRevive", 0) != 0;
-    currentLevel = Prefs::GetInt("currentLevel", 0);
-    currentTickets = Prefs::GetInt("currentTickets", 3);
-    currentDepth = Prefs::GetInt("currentDepth", 0);
+    currentLevel = storedCount("currentLevel");
+    currentTickets = storedCount("currentTickets", 3);
+    currentDepth = storedCount("currentDepth");
     currentName = "release";
 
     if (UI* ui = UI::Instance()) ui->updateDataCurrency();
@@ -267,14 +268,14 @@ bool validSlot(int id, const char* writer) {
 
 void Base::setMaterialData(int skinid, int count) {
     if (!validSlot(skinid, "setMaterialData")) return;
-    skinMaterial[static_cast<size_t>(skinid)] += count;
+    skinMaterial[static_cast<size_t>(skinid)] = saturatedSum(skinMaterial[static_cast<size_t>(skinid)], count);
     strMaterial = packList(skinMaterial);
     Prefs::SetString("strMaterial", strMaterial);
 }
 
 void Base::setShopData(int itemid, int count) {
     if (!validSlot(itemid, "setShopData")) return;
-    shopDatas[static_cast<size_t>(itemid)] += count;
+    shopDatas[static_cast<size_t>(itemid)] = saturatedSum(shopDatas[static_cast<size_t>(itemid)], count);
     strShopData = packList(shopDatas);
     Prefs::SetString("strShopData", strShopData);
 }
@@ -292,19 +293,26 @@ int Base::getHellData(int id) {
 
 void Base::AddUserSprite(int count, bool bMaxLimit) {
     if (!bMaxLimit) {
-        mc::setPrefs("spirit", currentSpirit + count);
+        mc::setPrefs("spirit", saturatedSum(currentSpirit, count));
         return;
     }
     const int max = Config::var(Config::SpiritMax);
     int over = currentSpirit - max;
     if (over < 1) over = 0;
-    currentSpirit += count;
-    if (currentSpirit > max + over) currentSpirit = max + over;
+    currentSpirit = saturatedSum(currentSpirit, count);
+    if (currentSpirit > saturatedSum(max, over)) currentSpirit = saturatedSum(max, over);
     mc::setPrefs("spirit", currentSpirit);
 }
 
-void Base::AddRiviveMoney(int count) { mc::setPrefs("revivemoney", currentReverseMoney + count); }
+void Base::AddRiviveMoney(int count) { mc::setPrefs("revivemoney", saturatedSum(currentReverseMoney, count)); }
 
-void Base::AddHellTicket(int count) { mc::setPrefs("currentTickets", currentTickets + count); }
+void Base::AddHellTicket(int count) { mc::setPrefs("currentTickets", saturatedSum(currentTickets, count)); }
+
+int Base::storedCount(const std::string& key, int def) { return std::max(0, Prefs::GetInt(key, def)); }
+
+int Base::storedSkin() {
+    const int id = Prefs::GetInt("currentSkin", 0);
+    return id >= 0 && id < kPackedCount ? id : 0;
+}
 
 }  // namespace rf

@@ -51,8 +51,7 @@ void showText(const Handle<Text>& h, const std::string& s) {
 
 void TiliUpdate::awake() {
     _timeLastAdd = readPeriodStart();
-    const int stored = Prefs::GetInt("currentSpirit", -1);
-    if (stored != -1) Base::currentSpirit = stored;
+    if (Prefs::HasKey("currentSpirit")) Base::currentSpirit = Base::storedCount("currentSpirit");
 }
 
 void TiliUpdate::update() {
@@ -61,7 +60,7 @@ void TiliUpdate::update() {
 
     // A restart may leave a charge larger than the stamina in memory only; the store holds the
     // true value.
-    if (Base::currentSpirit <= 1) Base::currentSpirit = Prefs::GetInt("currentSpirit", 0);
+    if (Base::currentSpirit <= 1) Base::currentSpirit = Base::storedCount("currentSpirit");
 
     if (Base::currentSpirit >= max) {
         showText(timeText, "MAX");

@@ -55,7 +55,7 @@ void mc::setPrefs(const std::string& name, int value) {
 
 void mc::loadSkinData() {
     Base::strSkin = Prefs::GetString("strSkin", "");
-    Base::currentSkin = Prefs::GetInt("currentSkin", 0);
+    Base::currentSkin = Base::storedSkin();
     if (Base::strSkin.size() < 20) {
         Base::strSkin = Base::kDefaultSkins;
         Base::currentSkin = 0;

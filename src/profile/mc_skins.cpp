@@ -18,7 +18,7 @@ int mc::checkSkin() {
         const int dig = table->getInt(row, "dig");
         const int material = table->getInt(row, "material");
         if (id < 0 || id >= Base::kPackedCount || Base::hasGotSkin(id)) continue;
-        const bool won = (level > 0 && level <= Base::currentLevel + 1) ||
+        const bool won = (level > 0 && level <= Base::currentLevel + 1LL) ||
                          (dig > 0 && dig <= Base::currentDepth) ||
                          (material > 0 && material <= Base::skinMaterial[static_cast<size_t>(id)]);
         if (won) {
@@ -153,7 +153,7 @@ void SkinChooseOnClick::OnClick(int i) {
 
 void SkinsListInfo::awake() {
     NowSkinIndex* holder = skinHolder(false, true, 0);
-    if (!holder) holder = skinHolder(true, true, Prefs::GetInt("currentSkin", 0));
+    if (!holder) holder = skinHolder(true, true, Base::storedSkin());
     if (!holder) return;
     // A try-out lasts SkinTestCount levels from the level it began on; then the ball goes back to
     // the skin the player wears.

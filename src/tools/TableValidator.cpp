@@ -9,6 +9,7 @@
 
 #include "data/CSV.h"
 #include "data/GradeSetGenerator.h"
+#include "data/TableLimits.h"
 #include "level/colorManager.h"
 #include "scene/RingCatalog.h"
 
@@ -123,6 +124,10 @@ public:
             report(row, "boost", "extra boost count " + quoted(fields[2]) + " is not an integer");
         } else if (*n < 0) {
             report(row, "boost", "extra boost count " + std::to_string(*n) + " is negative");
+        } else if (*n > limits::kMaxExtraBoosts) {
+            report(row, "boost",
+                   "extra boost count " + std::to_string(*n) + " is beyond " +
+                       std::to_string(limits::kMaxExtraBoosts) + ": the builder places at most that many");
         }
     }
 
@@ -145,6 +150,11 @@ public:
                            " hand-made entries are ignored: a hand-made level needs at least 6");
             }
             return 0;
+        }
+        if (entries.size() > static_cast<size_t>(limits::kMaxManualEntries)) {
+            report(row, "manual",
+                   std::to_string(entries.size()) + " hand-made entries are beyond " +
+                       std::to_string(limits::kMaxManualEntries) + ": the builder drops the rest");
         }
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::vector<std::string> f = split(entries[i], ':');
@@ -195,7 +205,13 @@ void checkVariables(Table& t) {
                          " belongs: the variables below it have moved");
         }
         try {
-            t.csv.getInt(r, "NULL");
+            const int value = t.csv.getInt(r, "NULL");
+            if (name == "PumpinBoxCount" && (value < 0 || value > limits::kMaxStagePickups)) {
+                t.report(r, valueColumn,
+                         std::to_string(value) + " pumpkins is outside 0.." +
+                             std::to_string(limits::kMaxStagePickups) +
+                             ": the builder places at most that many");
+            }
         } catch (const CsvParseError& e) {
             t.report(r, valueColumn, quoted(e.cell()) + " is not an integer");
         }
@@ -214,13 +230,19 @@ void checkGradeSet(Table& t) {
     }
     for (int r = 1; r <= t.csv.length; ++r) {
         bool degreesOk = hasDegrees;
-        int layers = 0;
+        long long layers = 0;
         for (const std::string& col : degree) {
             const std::optional<int> v = t.intCell(r, col);
             if (!v) {
                 degreesOk = false;
             } else if (*v < 0) {
                 t.report(r, col, std::to_string(*v) + " layers: a count cannot be negative");
+                degreesOk = false;
+            } else if (*v > limits::kMaxGradeLayers) {
+                t.report(r, col,
+                         std::to_string(*v) + " layers are beyond " +
+                             std::to_string(limits::kMaxGradeLayers) +
+                             " for one grade: the builder builds at most that many");
                 degreesOk = false;
             } else {
                 layers += *v;
@@ -235,7 +257,12 @@ void checkGradeSet(Table& t) {
             layers = manual;
         } else if (degreesOk) {
             const std::array<int, 11> bonus = levelBonus(r - 1);
-            layers += std::accumulate(bonus.begin(), bonus.end(), 0);
+            layers += std::accumulate(bonus.begin(), bonus.end(), 0LL);
+            if (layers > limits::kMaxTowerLayers) {
+                t.report(r, "",
+                         "the tower has " + std::to_string(layers) + " layers, beyond " +
+                             std::to_string(limits::kMaxTowerLayers) + ": the builder stops there");
+            }
         } else {
             continue;
         }

@@ -133,5 +133,58 @@ TEST(CommandLine, DumpsLeaveTheProfileByteForByte) {
     fs::remove_all(dir);
 }
 
+// Damaged or missing tables are heard on standard error and in the log file beside the
+// profile, and a bot run that could not play says so in its exit code.
+struct TableCase {
+    const char* name;
+    const char* file;     // under assets/data
+    const char* from;     // text replaced (empty: the file is removed)
+    const char* to;
+    std::vector<std::string> run;
+    int exit;
+    const char* heard;
+};
+
+class DamagedTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(DamagedTable, IsHeardOnStandardErrorAndInTheLogFile) {
+    const TableCase& c = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("rf-cli-table-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    fs::copy(RINGFALL_SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
+    const fs::path table = dir / "assets" / "data" / c.file;
+    if (std::string(c.from).empty()) {
+        fs::remove(table);
+    } else {
+        std::string text = slurp(table);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::vector<std::string> args = c.run;
+    for (const std::string& a : {std::string("--assets"), (dir / "assets").string(), std::string("--profile"),
+                                 (dir / "p" / "profile.sqlite").string()}) {
+        args.push_back(a);
+    }
+    const GameRun r = runGame(args);
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    EXPECT_NE(r.err.find(c.heard), std::string::npos) << r.err;
+    EXPECT_NE(slurp(dir / "p" / "ringfall.log").find(c.heard), std::string::npos);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedTable,
+    ::testing::Values(
+        TableCase{"VariableMissing", "variable.csv", "", "", {"--headless", "--frames", "3"}, 0,
+                  "[Error] [Config] variable.csv is missing or empty: every tuning value reads 0"},
+        TableCase{"GradeSetMissing", "GradeSet.csv", "", "", {"--headless", "--frames", "3"}, 0,
+                  "[Error] [Config] GradeSet.csv is missing or empty"},
+        TableCase{"SpiritMaxNotANumber", "variable.csv", "SpiritMax,10,", "SpiritMax,ten,",
+                  {"--headless", "--autoplay", "--levels", "1"}, 1, "\"ten\" is not an integer"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace rf

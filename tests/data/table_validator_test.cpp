@@ -206,6 +206,15 @@ INSTANTIATE_TEST_SUITE_P(
                [](Rows& rows) { rows[0][col(rows, "degree3")] = "degreeIII"; }, 0, "degree3"},
         Damage{"GradeSet299Rows", "GradeSet.csv", dropLastRow, 0, ""},
         Damage{"ColourPastSchemes", "GradeSet.csv", setCell(50, "color", "10"), 50, "color"},
+        Damage{"HugeLayerCount", "GradeSet.csv", setCell(40, "degree3", "3000000"), 40, "degree3"},
+        // Two such counts would pass the largest int in a plain sum.
+        Damage{"LayerCountsNearIntMax", "GradeSet.csv",
+               [](Rows& rows) {
+                   for (const char* c : {"degree1", "degree2"}) rows[41][col(rows, c)] = "2000000000";
+               },
+               41, "degree1"},
+        Damage{"HugeBoostCount", "GradeSet.csv", setCell(42, "boost", "0#0#100000000"), 42, "boost"},
+        Damage{"HugePumpkinCount", "variable.csv", setCell(21, "value", "100000000"), 21, "value"},
         Damage{"UnknownLevelType", "GradeSet.csv", setCell(51, "type", "3"), 51, "type"},
         Damage{"BoostCountNotInteger", "GradeSet.csv", setCell(100, "boost", "0#0#x"), 100,
                "boost"},

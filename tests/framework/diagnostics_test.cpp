@@ -62,24 +62,27 @@ TEST_F(Diagnostics, LogKeepsTheLastElevenLines) {
 }
 
 TEST_F(Diagnostics, PrefixesAndWhichLinesReachThePlatformLog) {
+    // Warnings and errors reach the platform's error stream as well (they never did, so a
+    // damaged table went unheard outside the game's window).
     struct Case {
         void (*log)(const std::string&);
         std::string listed;
-        bool toPlatform;
+        LogLevel level;
     };
     const Case cases[] = {
-        {&Debug::Log, "x", true},
-        {&Debug::LogWarning, "[Warning] x", false},
-        {&Debug::LogError, "[Error] x", false},
+        {&Debug::Log, "x", LogLevel::Info},
+        {&Debug::LogWarning, "[Warning] x", LogLevel::Error},
+        {&Debug::LogError, "[Error] x", LogLevel::Error},
     };
     for (const Case& c : cases) {
         Statics::resetAll();
-        platformLines.clear();
+        std::vector<std::pair<LogLevel, std::string>> got;
+        PlatformLog::setSink([&](LogLevel level, std::string_view line) { got.emplace_back(level, std::string(line)); });
         c.log("x");
         EXPECT_EQ(shown(), std::vector<std::string>{c.listed});
-        EXPECT_EQ(platformLines,
-                  c.toPlatform ? std::vector<std::string>{"x"} : std::vector<std::string>{})
-            << c.listed;
+        ASSERT_EQ(got.size(), 1u) << c.listed;
+        EXPECT_EQ(got[0].first, c.level) << c.listed;
+        EXPECT_EQ(got[0].second, c.listed);
     }
 }
 

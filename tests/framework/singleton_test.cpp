@@ -103,7 +103,7 @@ TEST_F(Singletons, GlobalObjectWithoutTemplateLogsAnErrorEveryTime) {
         EXPECT_EQ(line.rfind("[Error] ", 0), 0u) << line;
         EXPECT_NE(line.find("UIDebug"), std::string::npos) << line;
     }
-    EXPECT_TRUE(platformLines.empty()) << "errors reach only the on-screen list";
+    EXPECT_EQ(platformLines.size(), 3u) << "each error also reaches the platform's error stream";
     EXPECT_EQ(objectsNamed("GameManagers"), 0);
 
     registerFrameworkTemplates();

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "data/Config.h"
+#include "data/TableLimits.h"
+#include "framework/Debug.h"
 #include "frontend/ShopShowControll.h"
 #include "framework/MeshClipFunctions.h"
 #include "level/level_fixture.h"
@@ -41,6 +43,28 @@ TEST_F(BuilderTest, LevelNumberWrapsOverThreeHundredRows) {
     for (auto [level, color] : cases) {
         at(level);
         EXPECT_EQ(Base::currentColor, color) << "level " << level;
+    }
+}
+
+// Damaged counts never size the tower: the builder clamps them to the sane bounds, warns, and
+// builds a tower of at most the bounded size (unbounded, these rows took minutes and gigabytes).
+TEST_F(BuilderTest, HugeCountsAreClampedNotBuilt) {
+    std::map<int, LevelRow> rows;
+    rows[1].degrees = {3000000, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    rows[2].degrees = {2000000000, 2000000000, 0, 0, 0, 0, 0, 0, 0, 0};
+    rows[3].boost = "0#0#100000000";
+    rows[4].manual = std::string("1:0:0");
+    for (int i = 0; i < 5000; ++i) rows[4].manual += "#1:0:0";
+    f.setTables(test::gradeSetText(rows));
+    f.load();
+    for (int level : {0, 1, 2, 3}) {
+        at(level);
+        const size_t layers = f.base()->platforms.size();
+        EXPECT_LE(layers, static_cast<size_t>(limits::kMaxTowerLayers) + 2) << "level " << level;
+        EXPECT_LE(f.base()->extraBoostsPlaced, limits::kMaxExtraBoosts) << "level " << level;
+        bool warned = false;
+        for (const std::string& line : Debug::logList()) warned = warned || line.rfind("[Warning] [Base] GradeSet.csv row", 0) == 0;
+        EXPECT_TRUE(warned) << "level " << level;
     }
 }
 

@@ -194,7 +194,9 @@ TEST(PrefsDurabilitySlow, KilledWriterLosesNoFinishedChange) {
     uint64_t totalFinished = 0;
     for (int round = 0; round < kRounds; ++round) {
         const uint64_t roundSeed = rng();
-        const long delayUs = 3000 + static_cast<long>(rng() % 197000);
+        // At least 20 ms: opening the store (integrity check, last-good copy) comes first, and a
+        // loaded machine must not turn most rounds into kills before the first change.
+        const long delayUs = 20000 + static_cast<long>(rng() % 180000);
         const fs::path file = dir / ("prefs" + std::to_string(round) + ".db");
         SCOPED_TRACE("round " + std::to_string(round) + ", delay " + std::to_string(delayUs) +
                      " us");

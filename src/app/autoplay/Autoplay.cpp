@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/saturate.h"
 #include "platform/render.h"
 #include "platform/time.h"
 #include "app/autoplay/GameSession.h"
@@ -549,7 +550,7 @@ void LevelTracker::observe() {
     if (!inRun_ && s == mc::PLAYING) {
         inRun_ = true;
         frames_ = 0;
-        level_ = Base::GameMode == 0 ? Base::currentLevel + 1 : Base::GameMode;
+        level_ = Base::GameMode == 0 ? saturatedSum(Base::currentLevel, 1) : Base::GameMode;
     }
     if (inRun_ && (s == mc::EVENT || s == mc::DEAD || frames_ > maxFrames_)) {
         inRun_ = false;
@@ -579,7 +580,6 @@ std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
     LevelTracker tracker(o.maxFramesPerLevel);
     const long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
     for (long f = 0; f < limit && static_cast<int>(tracker.reports().size()) < o.levels; ++f) {
-        // Out of tickets at the menu: no further hell attempt can start.
         // Out of tickets at the menu, or hell mode still closed: no hell attempt can start.
         // (A stage being started has its ticket spent already and GameMode set.)
         if (o.hellStage > 0 && !tracker.inRun() && mc::stat == mc::WAITTING && Base::GameMode == 0 &&
@@ -587,8 +587,10 @@ std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
             UI* ui = UI::Instance();
             if (ui && ui->MM && ui->MM->activeInHierarchy()) break;
         }
+        const size_t before = tracker.reports().size();
         session->step();
         tracker.observe();
+        if (o.onReport && tracker.reports().size() > before) o.onReport(tracker.reports().back());
         if (tracker.stuck()) break;  // report and stop
     }
     // Play on until the finish panel of the last win shows: the whole finish sequence has run

@@ -138,6 +138,8 @@ struct AutoplayOptions {
     int maxFramesPerLevel = 60 * 120;
     PlayerModel player = PlayerModel::expert();
     int hellStage = 0;  // > 0: play this hell stage from the hell box instead of levels
+    // Called with each level's report as soon as the level ends (a win is already stored then).
+    std::function<void(const LevelReport&)> onReport;
     // Runs on the session before the scene is built (a recorder).
     std::function<void(Session&)> beforeLoad;
 };

@@ -20,7 +20,7 @@ void buildMenu(CanvasRefs& c) {
     label(c, m, "tagline", {.anchor = {0.5f, 1}, .pos = {0, -570}, .size = {1000, 80}}, "swipe to turn the tower",
           {.size = 44, .color = kSoft});
     label(c, m, "menuLevel", {.anchor = {0.5f, 0}, .pos = {0, 780}, .size = {800, 100}},
-          "LEVEL " + std::to_string(Base::currentLevel + 1), {.size = 64, .color = kAccent, .bold = true, .outline = true});
+          "LEVEL " + std::to_string(Base::currentLevel + 1LL), {.size = 64, .color = kAccent, .bold = true, .outline = true});
 
     GameObject* mainstart = c.scene.createObject("mainstart", m);
     auto* starter = mainstart->addComponent<startGameWithAnimation>();
