@@ -56,15 +56,16 @@ std::vector<GiftItemConfigInstanceCSV> GiftShopConfig::parse(const CSV& table) {
             g.version = table.getInt(r, "version");
             g.name = table.getString(r, "name");
         } catch (const CsvParseError& e) {
-            Debug::LogError("[GiftShopConfig] row " + std::to_string(r) + " skipped: \"" + e.cell() +
-                            "\" is not a number");
+            Debug::LogError("[GiftShopConfig] row " + std::to_string(r) + " skipped: \"" +
+                            e.cell() + "\" is not a number");
             continue;
         }
         // The pack's counter is its limit and the record that it was bought; a pack without one
         // could be bought without end and never counted.
         if (g.nID < 0 || g.nID >= kCounterSlots) {
             Debug::LogError("[GiftShopConfig] row " + std::to_string(r) + " skipped: nid " +
-                            std::to_string(g.nID) + " is outside 0.." + std::to_string(kCounterSlots - 1));
+                            std::to_string(g.nID) + " is outside 0.." +
+                            std::to_string(kCounterSlots - 1));
             continue;
         }
         rows.push_back(std::move(g));
@@ -82,7 +83,9 @@ void GiftShopConfig::load() {
     _Gifts = parse(table);
 }
 
-void GiftShopConfig::awake() { _instance = Handle<GiftShopConfig>(this); }
+void GiftShopConfig::awake() {
+    _instance = Handle<GiftShopConfig>(this);
+}
 
 void GiftShopConfig::onDestroy() {
     if (_instance.get() == this) _instance = {};
@@ -107,11 +110,15 @@ const GiftItemConfigInstanceCSV* GiftShopConfig::find(int nid) const {
     return nullptr;
 }
 
-void GiftShopConfig::resetStatics() { _instance = {}; }
+void GiftShopConfig::resetStatics() {
+    _instance = {};
+}
 
 // ---- one cell ------------------------------------------------------------------------------
 
-Transform* initGiftItem1::part(const char* name) const { return findPart(transform(), name); }
+Transform* initGiftItem1::part(const char* name) const {
+    return findPart(transform(), name);
+}
 
 void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
     setMoney(row);
@@ -123,7 +130,8 @@ void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
         t->text = std::to_string(ADSLimitCount) + "/" + std::to_string(ADSLimitCountMax);
         // The advert price replaces the currency price as a group (its mark and its count).
         Transform* group = t->transform().parent();
-        GameObject* shownPart = group && group != &transform() ? group->gameObject() : t->gameObject();
+        GameObject* shownPart =
+            group && group != &transform() ? group->gameObject() : t->gameObject();
         shownPart->setActive(row.money.seead >= 1);
     }
 }
@@ -159,6 +167,13 @@ void initGiftItem1::setMoney(const GiftItemConfigInstanceCSV& row) {
 
 void initGiftItem1::setItemCount(const GiftItemConfigInstanceCSV& row) {
     if (row.item._typecounts.size() != 1) return;
+    // A skin's amount is its number and a flag's is 1: an "x13" under a skin would read as
+    // thirteen skins, so only amounts are counted.
+    const GiftItemType type = row.item._typecounts[0].first;
+    if (type != GiftItemType::Coin && type != GiftItemType::Crown && type != GiftItemType::Spirit &&
+        type != GiftItemType::Revive) {
+        return;
+    }
     Transform* countT = part("count");
     if (Text* t = countT ? countT->gameObject()->getComponent<Text>() : nullptr) {
         t->text = "x" + std::to_string(row.item._typecounts[0].second);
@@ -175,13 +190,27 @@ void initGiftItem1::setIcon(GiftItemType type, int value) {
     if (!holder) return;
     const Template* t = nullptr;
     switch (type) {
-        case GiftItemType::Removead: t = &_NoAds; break;
-        case GiftItemType::Coin: t = &Coin; break;
-        case GiftItemType::Crown: t = &Crown; break;
-        case GiftItemType::Spirit: t = &Spirit; break;
-        case GiftItemType::Revive: t = &Revive; break;
-        case GiftItemType::InfiniteSpirit: t = &_spiritInifite; break;
-        case GiftItemType::InfiniteRevive: t = &_reviveInifite; break;
+        case GiftItemType::Removead:
+            t = &_NoAds;
+            break;
+        case GiftItemType::Coin:
+            t = &Coin;
+            break;
+        case GiftItemType::Crown:
+            t = &Crown;
+            break;
+        case GiftItemType::Spirit:
+            t = &Spirit;
+            break;
+        case GiftItemType::Revive:
+            t = &Revive;
+            break;
+        case GiftItemType::InfiniteSpirit:
+            t = &_spiritInifite;
+            break;
+        case GiftItemType::InfiniteRevive:
+            t = &_reviveInifite;
+            break;
         case GiftItemType::Skin: {
             const int k = value - 2;
             if (k < 0 || k >= static_cast<int>(skinSprites.size()) || !Skin) return;
@@ -193,7 +222,8 @@ void initGiftItem1::setIcon(GiftItemType type, int value) {
             img->color = Color::white();
             return;
         }
-        default: return;
+        default:
+            return;
     }
     if (t && *t) gameObject()->scene().instantiate(*t, holder);
 }
@@ -241,24 +271,41 @@ bool initGiftItem1::pay(const GiftShopMoney& money) {
 
 void initGiftItem1::BuyOne(GiftItemType type, int value, bool /*withLimit*/) {
     switch (type) {
-        case GiftItemType::Removead: mc::setPrefs("NoAds", 1); break;
-        case GiftItemType::Coin: mc::setPrefs("coin", Base::currentCoin + value); break;
-        case GiftItemType::Crown: mc::setPrefs("crown", Base::currentCrown + value); break;
-        case GiftItemType::Spirit: Base::AddUserSprite(value, false); break;
-        case GiftItemType::Revive: Base::AddRiviveMoney(value); break;
-        case GiftItemType::InfiniteSpirit: mc::setPrefs("inifiteSpirite", 1); break;
-        case GiftItemType::InfiniteRevive: mc::setPrefs("inifiteRevive", 1); break;
+        case GiftItemType::Removead:
+            mc::setPrefs("NoAds", 1);
+            break;
+        case GiftItemType::Coin:
+            mc::setPrefs("coin", Base::currentCoin + value);
+            break;
+        case GiftItemType::Crown:
+            mc::setPrefs("crown", Base::currentCrown + value);
+            break;
+        case GiftItemType::Spirit:
+            Base::AddUserSprite(value, false);
+            break;
+        case GiftItemType::Revive:
+            Base::AddRiviveMoney(value);
+            break;
+        case GiftItemType::InfiniteSpirit:
+            mc::setPrefs("inifiteSpirite", 1);
+            break;
+        case GiftItemType::InfiniteRevive:
+            mc::setPrefs("inifiteRevive", 1);
+            break;
         case GiftItemType::Skin:
             Base::SetSkinData(value - 1, true);
             Base::UISetSkin(value - 1);
             break;
-        default: break;
+        default:
+            break;
     }
     if (mc* ball = mc::Instance()) play(ball->diamond);
 }
 
-void initGiftItem1::getItems(const std::vector<std::pair<GiftItemType, int>>& items, bool withLimit) {
-    for (const auto& [type, value] : items) BuyOne(type, value, withLimit);
+void initGiftItem1::getItems(const std::vector<std::pair<GiftItemType, int>>& items,
+                             bool withLimit) {
+    for (const auto& [type, value] : items)
+        BuyOne(type, value, withLimit);
 }
 
 // The counter is what makes a limit hold, so it is written with the grant, and the list is
@@ -270,7 +317,8 @@ void initGiftItem1::grantPack(const GiftItemConfigInstanceCSV& row) {
     Debug::Log("[initGiftItem1] pack " + std::to_string(row.nID) + " granted");
     if (row.limit >= 1 && Base::shopDatas[static_cast<size_t>(row.nID)] >= row.limit) {
         Scene* s = Scene::current();
-        if (addGiftItem* list = s ? s->findObjectOfType<addGiftItem>() : nullptr) list->Add(list->shopType);
+        if (addGiftItem* list = s ? s->findObjectOfType<addGiftItem>() : nullptr)
+            list->Add(list->shopType);
     }
 }
 
@@ -289,10 +337,12 @@ void initGiftItem1::Buy() {
             // text the player's language.
             LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
             if (UI* ui = UI::Instance()) {
-                ui->MessageBox(loc ? loc->GetString("AD_NOT_READY") : "Ad not ready. Please try again later.", "AD NOT READY",
-                               nullptr);
+                ui->MessageBox(
+                    loc ? loc->GetString("AD_NOT_READY") : "Ad not ready. Please try again later.",
+                    "AD NOT READY", nullptr);
             }
-            Debug::Log("[initGiftItem1] advert pack " + std::to_string(row.nID) + ": no advert ready");
+            Debug::Log("[initGiftItem1] advert pack " + std::to_string(row.nID) +
+                       ": no advert ready");
             return;
         }
         Handle<initGiftItem1> self(this);
@@ -330,7 +380,9 @@ bool addGiftItem::listed(const GiftItemConfigInstanceCSV& row, int type) {
     return true;
 }
 
-Transform* addGiftItem::layout() const { return transform().find("bg-2/background/layout"); }
+Transform* addGiftItem::layout() const {
+    return transform().find("bg-2/background/layout");
+}
 
 void addGiftItem::Add(int type) {
     shopType = type;
@@ -384,10 +436,11 @@ void addGiftItem::turnPage(int delta) {
 int addGiftItem::cellCount() const {
     Transform* list = layout();
     if (!list) return 0;
-    return static_cast<int>(std::count_if(list->children().begin(), list->children().end(), [](Transform* c) {
-        return c->gameObject()->activeSelf() && !c->gameObject()->compareTag("ignore") &&
-               c->gameObject()->getComponent<initGiftItem1>();
-    }));
+    return static_cast<int>(
+        std::count_if(list->children().begin(), list->children().end(), [](Transform* c) {
+            return c->gameObject()->activeSelf() && !c->gameObject()->compareTag("ignore") &&
+                   c->gameObject()->getComponent<initGiftItem1>();
+        }));
 }
 
 void addGiftItem::update() {

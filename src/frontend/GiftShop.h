@@ -31,16 +31,20 @@ enum class GiftItemType {
 
 // The item columns of the gift and login tables, in the order a pack's entries are read.
 inline constexpr std::pair<GiftItemType, const char*> kGiftItemColumns[] = {
-    {GiftItemType::Removead, "noad"},         {GiftItemType::Coin, "coin"},
-    {GiftItemType::Crown, "crown"},           {GiftItemType::Spirit, "spirit"},
-    {GiftItemType::Revive, "revive"},         {GiftItemType::InfiniteSpirit, "infiniteSpirit"},
-    {GiftItemType::InfiniteRevive, "infiniteRevive"}, {GiftItemType::Skin, "skin"},
+    {GiftItemType::Removead, "noad"},
+    {GiftItemType::Coin, "coin"},
+    {GiftItemType::Crown, "crown"},
+    {GiftItemType::Spirit, "spirit"},
+    {GiftItemType::Revive, "revive"},
+    {GiftItemType::InfiniteSpirit, "infiniteSpirit"},
+    {GiftItemType::InfiniteRevive, "infiniteRevive"},
+    {GiftItemType::Skin, "skin"},
 };
 
 // The contents of a pack (also a day of the login rewards). Entries keep the column order, so the
 // first entry is the first non-zero item column.
 class GiftItem {
-public:
+  public:
     std::vector<std::pair<GiftItemType, int>> _typecounts;
     int _Times = 0;  // column "time"
 
@@ -59,8 +63,8 @@ struct GiftShopMoney {
 
 // One row of the gift table.
 struct GiftItemConfigInstanceCSV {
-    int nID = 0;       // shop counter of Base::shopDatas that limits the pack
-    int nType = 0;     // shop category
+    int nID = 0;    // shop counter of Base::shopDatas that limits the pack
+    int nType = 0;  // shop category
     GiftItem item;
     int limit = 0;     // times it can be bought; 0 or less = unlimited
     int dayLimit = 0;  // column "daycount", kept for the record
@@ -73,7 +77,7 @@ struct GiftItemConfigInstanceCSV {
 // The gift table, a scene singleton. Rows are read from `text` (a packaged resource name) on the
 // first request after the scene loads.
 class GiftShopConfig : public Behaviour {
-public:
+  public:
     static constexpr const char* kDefaultTable = "GiftShop.csv";
     static constexpr int kCounterSlots = 20;  // Base::shopDatas
 
@@ -95,21 +99,21 @@ public:
 
     static void resetStatics();
 
-private:
+  private:
     inline static Handle<GiftShopConfig> _instance;
 };
 
 // One pack cell (made from GiftShopConfig::_T1_Item).
 class initGiftItem1 : public Behaviour {
-public:
+  public:
     // Price pictures and icon templates, set by the cell template.
     SpriteRef _spirit, _Crown, _Coin, _AD;
     Template _NoAds, Coin, Crown, Spirit, Revive, _spiritInifite, _reviveInifite, Skin;
     Handle<GameObject> IMG;  // background picture holder
     Handle<Image> BG;
-    Handle<Button> button;   // the cell's buy control
-    Handle<Text> title;      // pack name
-    Handle<Text> updateSeeAdText;  // "watched/needed" on advert packs
+    Handle<Button> button;               // the cell's buy control
+    Handle<Text> title;                  // pack name
+    Handle<Text> updateSeeAdText;        // "watched/needed" on advert packs
     std::vector<SpriteRef> skinSprites;  // entry k: picture of skin k + 1
 
     GiftItemConfigInstanceCSV _config;
@@ -140,7 +144,7 @@ public:
     float refusedFlash = 0.0f;
     int boughtCount = 0;
 
-private:
+  private:
     void setMoney(const GiftItemConfigInstanceCSV& row);
     void setItemCount(const GiftItemConfigInstanceCSV& row);
     void setIcons(const GiftItemConfigInstanceCSV& row);
@@ -150,7 +154,7 @@ private:
 
 // The pack list of the shop window. Cells go under "bg-2/background/layout".
 class addGiftItem : public Behaviour {
-public:
+  public:
     int shopType = 0;
     Handle<GameObject> copyLast;
     bool isChange = false;

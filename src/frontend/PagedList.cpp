@@ -18,7 +18,8 @@ int layoutPages(Transform& list, int columns, int rows, Vec2 cellSize, Vec2 gap,
     const int perPage = std::max(1, columns * rows);
     const int pages = std::max(1, (static_cast<int>(cells.size()) + perPage - 1) / perPage);
     page = std::clamp(page, 0, pages - 1);
-    const float width = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * gap.x;
+    const float width =
+        static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * gap.x;
     for (size_t i = 0; i < cells.size(); ++i) {
         const int index = static_cast<int>(i);
         const int onPage = index % perPage;
@@ -29,8 +30,9 @@ int layoutPages(Transform& list, int columns, int rows, Vec2 cellSize, Vec2 gap,
             rt->setAnchors({0.5f, 1}, {0.5f, 1});
             rt->pivot = {0.5f, 1};
             rt->sizeDelta = cellSize;
-            rt->anchoredPosition = {-width / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + gap.x),
-                                    -static_cast<float>(row) * (cellSize.y + gap.y)};
+            rt->anchoredPosition = {
+                -width / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + gap.x),
+                -static_cast<float>(row) * (cellSize.y + gap.y)};
         }
     }
     return pages;

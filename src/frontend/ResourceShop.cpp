@@ -13,7 +13,10 @@
 namespace rf {
 
 BuyConfigInstance BuyConfig::GetConfig(int type) const {
-    const std::vector<int>* counts = type == 0 ? &TCounts_0 : type == 1 ? &TCounts_1 : type == 2 ? &TCounts_2 : nullptr;
+    const std::vector<int>* counts = type == 0   ? &TCounts_0
+                                     : type == 1 ? &TCounts_1
+                                     : type == 2 ? &TCounts_2
+                                                 : nullptr;
     if (!counts) return {};
     const std::vector<int>& prices = type == 0 ? TPrices_0 : type == 1 ? TPrices_1 : TPrices_2;
     BuyConfigInstance c;
@@ -64,7 +67,8 @@ void TiliAddChild::InitAddInfo(const BuyConfigInstance& config, int type) {
     // The shop always shows three cells; a short list in the scene data shows what it has rather
     // than reading past its end.
     if (config.len < 3 || config.texts.size() < 3) {
-        Debug::LogError("[TiliAddChild] resource type " + std::to_string(type) + " has fewer than three cells");
+        Debug::LogError("[TiliAddChild] resource type " + std::to_string(type) +
+                        " has fewer than three cells");
     }
     for (int i = 0; i < 3; ++i) {
         if (i >= config.len || i >= static_cast<int>(config.texts.size())) break;
@@ -73,16 +77,21 @@ void TiliAddChild::InitAddInfo(const BuyConfigInstance& config, int type) {
         copyLast = cell;
         if (auto* item = cell->getComponent<initBuyCellItem>()) {
             item->shop = Handle<TiliAddChild>(this);
-            const int price = i < static_cast<int>(config.prices.size()) ? config.prices[static_cast<size_t>(i)] : 0;
+            const int price = i < static_cast<int>(config.prices.size())
+                                  ? config.prices[static_cast<size_t>(i)]
+                                  : 0;
             item->setValue(static_cast<BuyType>(type), config.counts[static_cast<size_t>(i)],
-                           config.texts[static_cast<size_t>(i)], config.sprite, price, config.currency);
+                           config.texts[static_cast<size_t>(i)], config.sprite, price,
+                           config.currency);
         }
     }
     layoutPages(*list, 1, 3, cellSize, {0, 30}, 0);
     isChange = true;
 }
 
-void TiliAddChild::update() { isChange = false; }
+void TiliAddChild::update() {
+    isChange = false;
+}
 
 void TiliAddChild::Close() {
     UI* ui = UI::Instance();
@@ -98,8 +107,8 @@ Text* childText(Transform& t, const char* name) {
 }
 }  // namespace
 
-void initBuyCellItem::setValue(BuyType bT, int amount, const std::string& text, const SpriteRef& picture,
-                               int cellPrice, BuyCurrency cellCurrency) {
+void initBuyCellItem::setValue(BuyType bT, int amount, const std::string& text,
+                               const SpriteRef& picture, int cellPrice, BuyCurrency cellCurrency) {
     _Count = amount;
     price = cellPrice;
     currency = cellCurrency;
@@ -110,7 +119,8 @@ void initBuyCellItem::setValue(BuyType bT, int amount, const std::string& text, 
         if (Image* img = icon->gameObject()->getComponent<Image>()) img->sprite = picture;
     }
     if (Transform* icon = findPart(transform(), "priceIcon")) {
-        if (Image* img = icon->gameObject()->getComponent<Image>()) img->sprite = cellCurrency == BuyCurrency::Crown ? crownSprite : coinSprite;
+        if (Image* img = icon->gameObject()->getComponent<Image>())
+            img->sprite = cellCurrency == BuyCurrency::Crown ? crownSprite : coinSprite;
     }
     _bt = bT;
     if (Transform* t = findPart(transform(), "text")) {
@@ -135,9 +145,15 @@ void initBuyCellItem::buy() {
     }
     if (price > 0) mc::setPrefs(currency == BuyCurrency::Crown ? "crown" : "coin", have - price);
     switch (_bt) {
-        case BuyType::Tili: Base::AddUserSprite(_Count, false); break;
-        case BuyType::Coin: mc::setPrefs("coin", Base::currentCoin + _Count); break;
-        case BuyType::Revive: Base::AddRiviveMoney(_Count); break;
+        case BuyType::Tili:
+            Base::AddUserSprite(_Count, false);
+            break;
+        case BuyType::Coin:
+            mc::setPrefs("coin", Base::currentCoin + _Count);
+            break;
+        case BuyType::Revive:
+            Base::AddRiviveMoney(_Count);
+            break;
     }
     if (UI* ui = UI::Instance()) ui->updateDataCurrency();
     if (TiliAddChild* s = shop.get()) s->Close();
@@ -147,7 +163,8 @@ void initBuyCellItem::buy() {
 void initBuyCellItem::update() {
     if (refusedFlash <= 0) return;
     refusedFlash -= Time::unscaledDeltaTime;
-    if (Text* t = childText(transform(), "price")) t->color = refusedFlash > 0 ? Color::hex(0xef476f) : Color::white();
+    if (Text* t = childText(transform(), "price"))
+        t->color = refusedFlash > 0 ? Color::hex(0xef476f) : Color::white();
 }
 
 }  // namespace rf

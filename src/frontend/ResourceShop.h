@@ -28,19 +28,21 @@ struct BuyConfigInstance {
 
 // The cell data of the resource shop, set in the scene.
 class BuyConfig : public Component {
-public:
+  public:
     std::vector<int> TCounts_0, TCounts_1, TCounts_2;  // amounts per cell: stamina, coins, revive
     std::vector<std::string> TTexts;                   // button text per cell
     std::vector<SpriteRef> TSprites;                   // one picture per type
     std::vector<int> TPrices_0, TPrices_1, TPrices_2;  // price per cell of each type
     // Stamina and revive money are traded for coins; coins for crowns.
-    static BuyCurrency currencyOf(int type) { return type == 1 ? BuyCurrency::Crown : BuyCurrency::Coin; }
+    static BuyCurrency currencyOf(int type) {
+        return type == 1 ? BuyCurrency::Crown : BuyCurrency::Coin;
+    }
 
     BuyConfigInstance GetConfig(int type) const;
 };
 
 class TiliAddChild : public Behaviour {
-public:
+  public:
     inline static const char* const Titiles[3] = {"体力", "金币", "复活币"};
     Template ItemCell;
     Handle<GameObject> copyLast;
@@ -56,7 +58,7 @@ public:
 };
 
 class initBuyCellItem : public Behaviour {
-public:
+  public:
     int _Count = 0;
     BuyType _bt = BuyType::Tili;
     int price = 0;
@@ -65,8 +67,8 @@ public:
     SpriteRef coinSprite, crownSprite;  // the price's currency
     float refusedFlash = 0.0f;
 
-    void setValue(BuyType bT, int amount, const std::string& text, const SpriteRef& picture, int cellPrice,
-                  BuyCurrency cellCurrency);
+    void setValue(BuyType bT, int amount, const std::string& text, const SpriteRef& picture,
+                  int cellPrice, BuyCurrency cellCurrency);
     // Pays the cell's price and grants its amount; a price that cannot be met grants nothing.
     void buy();
     void update() override;

@@ -52,6 +52,8 @@ void ShopShowControll::HideType(int value) {
     }
 }
 
-void ShopShowControll::Close() { gameObject()->setActive(false); }
+void ShopShowControll::Close() {
+    gameObject()->setActive(false);
+}
 
 }  // namespace rf

@@ -10,13 +10,13 @@ class SkinSetting;
 class addGiftItem;
 
 class ShopShowControll : public Component {
-public:
-    Handle<SkinSetting> skin_setting;  // the skin list
-    Handle<GameObject> shopObj;        // gift-pack page
+  public:
+    Handle<SkinSetting> skin_setting;       // the skin list
+    Handle<GameObject> shopObj;             // gift-pack page
     Handle<GameObject> shopBt, giftBt;      // tab buttons: to the gift page, to the skin list
     Handle<GameObject> shopBack, giftBack;  // tab backgrounds
-    Handle<addGiftItem> gifts;         // the pack list on the gift page
-    int lastShown = -1;                // category of the last ShowShop, -1 before any
+    Handle<addGiftItem> gifts;              // the pack list on the gift page
+    int lastShown = -1;                     // category of the last ShowShop, -1 before any
     int showCount = 0;
 
     // Opens the window on the gift-pack tab listing category `value`.

@@ -24,7 +24,8 @@ std::string label(const char* key, const char* english, const std::string& value
         const std::string found = loc->GetString(key);
         if (found != LanguageLocalizationManager::kNotFound && !found.empty()) text = found;
     }
-    for (size_t at = text.find("XXX"); at != std::string::npos; at = text.find("XXX", at + value.size())) {
+    for (size_t at = text.find("XXX"); at != std::string::npos;
+         at = text.find("XXX", at + value.size())) {
         text.replace(at, 3, value);
     }
     return text;
@@ -89,7 +90,8 @@ void SkinSetting::UpdateCells(bool notify) {
             if (iconImage && ui && !ui->icons.empty()) iconImage->sprite = ui->icons[0];
             if (skinid == -1) {
                 if (iconImage) iconImage->enabled = true;
-                for (auto& h : cell->notGetList) show(h, false);
+                for (auto& h : cell->notGetList)
+                    show(h, false);
                 setText(cell->iname, "");
                 setText(cell->desc, "");
                 continue;
@@ -97,7 +99,8 @@ void SkinSetting::UpdateCells(bool notify) {
         } else {
             if (iconImage) iconImage->enabled = false;
             const size_t k = static_cast<size_t>(row - 1);
-            if (iconObj && k < cell->iconList.size() && cell->iconList[k]) s.instantiate(cell->iconList[k], &iconObj->transform());
+            if (iconObj && k < cell->iconList.size() && cell->iconList[k])
+                s.instantiate(cell->iconList[k], &iconObj->transform());
         }
 
         cell->active = skinid >= 0 && skinid < static_cast<int>(Base::strSkin.size()) &&
@@ -106,7 +109,8 @@ void SkinSetting::UpdateCells(bool notify) {
         setText(cell->desc, description);
         if (cell->active) {
             setText(cell->desc, "");
-            for (auto& h : cell->notGetList) show(h, false);
+            for (auto& h : cell->notGetList)
+                show(h, false);
         } else {
             auto goal = [&](int value, const std::string& text, int progress, int type) {
                 setText(cell->desc, text);
@@ -121,9 +125,14 @@ void SkinSetting::UpdateCells(bool notify) {
                 show(cell->pbar, true);
                 showWidget(cell->desc, false);
             };
-            if (level > 0) goal(level, label("LEVEL_XXX", "Level XXX", std::to_string(level)), Base::currentLevel, 0);
-            if (dig > 0) goal(dig, label("DIG_XXX", "DIG XXX", std::to_string(dig)), Base::currentDepth, 1);
-            if (days > 0) goal(days, label("NEED_XXX_DAYS", "NEED XXX DAYS", std::to_string(days)), Base::loginDays, 2);
+            if (level > 0)
+                goal(level, label("LEVEL_XXX", "Level XXX", std::to_string(level)),
+                     Base::currentLevel, 0);
+            if (dig > 0)
+                goal(dig, label("DIG_XXX", "DIG XXX", std::to_string(dig)), Base::currentDepth, 1);
+            if (days > 0)
+                goal(days, label("NEED_XXX_DAYS", "NEED XXX DAYS", std::to_string(days)),
+                     Base::loginDays, 2);
             if (cash > 0) {
                 // A cash skin comes in a gift pack: the cell sends the player there.
                 const std::string text = label("SKIN_IN_GIFT_PACK", "IN GIFT PACKS", "");
@@ -135,8 +144,11 @@ void SkinSetting::UpdateCells(bool notify) {
                 showWidget(cell->desc, true);
             }
             if (material > 0) {
-                const int have = skinid >= 0 && skinid < Base::kPackedCount ? Base::skinMaterial[static_cast<size_t>(skinid)] : 0;
-                goal(material, label("XXX_MATERIALS", "XXX MATERIALS", std::to_string(material)), have, 4);
+                const int have = skinid >= 0 && skinid < Base::kPackedCount
+                                     ? Base::skinMaterial[static_cast<size_t>(skinid)]
+                                     : 0;
+                goal(material, label("XXX_MATERIALS", "XXX MATERIALS", std::to_string(material)),
+                     have, 4);
             }
         }
         if (!cell->open) {
@@ -146,8 +158,10 @@ void SkinSetting::UpdateCells(bool notify) {
             show(cell->choose, true);
         }
     }
-    if (GameObject* l = itemList.get()) layoutPages(l->transform(), columns, rows, cellSize, gap, page);
-    if (Text* t = pageText.get()) t->text = std::to_string(page + 1) + "/" + std::to_string(pageCount());
+    if (GameObject* l = itemList.get())
+        layoutPages(l->transform(), columns, rows, cellSize, gap, page);
+    if (Text* t = pageText.get())
+        t->text = std::to_string(page + 1) + "/" + std::to_string(pageCount());
 }
 
 int SkinSetting::pageCount() const {
@@ -158,8 +172,10 @@ int SkinSetting::pageCount() const {
 
 void SkinSetting::turnPage(int delta) {
     page = std::clamp(page + delta, 0, pageCount() - 1);
-    if (GameObject* l = itemList.get()) layoutPages(l->transform(), columns, rows, cellSize, gap, page);
-    if (Text* t = pageText.get()) t->text = std::to_string(page + 1) + "/" + std::to_string(pageCount());
+    if (GameObject* l = itemList.get())
+        layoutPages(l->transform(), columns, rows, cellSize, gap, page);
+    if (Text* t = pageText.get())
+        t->text = std::to_string(page + 1) + "/" + std::to_string(pageCount());
 }
 
 void SkinSetting::onClickCell(CSCell* thiscell) {

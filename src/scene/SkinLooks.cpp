@@ -17,11 +17,14 @@ constexpr int kW = 256, kH = 128;
 using Paint = std::function<Color(float u, float t)>;
 
 uint32_t hash2(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
-float rand01(int x, int y, uint32_t seed) { return static_cast<float>(hash2(x, y, seed) & 0xffffff) / 16777215.0f; }
+float rand01(int x, int y, uint32_t seed) {
+    return static_cast<float>(hash2(x, y, seed) & 0xffffff) / 16777215.0f;
+}
 
 // Smooth value noise that wraps around the ball (period `cells` in u).
 float noise(float u, float t, int cells, uint32_t seed) {
@@ -34,10 +37,13 @@ float noise(float u, float t, int cells, uint32_t seed) {
     return a + (b - a) * s(fx) + (c - a) * s(fy) + (a - b - c + d) * s(fx) * s(fy);
 }
 float fbm(float u, float t, uint32_t seed) {
-    return 0.5f * noise(u, t, 8, seed) + 0.3f * noise(u, t, 16, seed + 1) + 0.2f * noise(u, t, 32, seed + 2);
+    return 0.5f * noise(u, t, 8, seed) + 0.3f * noise(u, t, 16, seed + 1) +
+           0.2f * noise(u, t, 32, seed + 2);
 }
 
-Color mix(Color a, Color b, float k) { return lerp(a, b, k); }
+Color mix(Color a, Color b, float k) {
+    return lerp(a, b, k);
+}
 float smooth(float e0, float e1, float x) {
     const float k = clamp01((x - e0) / (e1 - e0));
     return k * k * (3 - 2 * k);
@@ -52,11 +58,13 @@ float frontDistance(float u, float t, float du, float dt) {
 }
 
 // A dot grid on the surface: returns 0..1 coverage of round dots of `radius` (cell units).
-float dots(float u, float t, int across, float radius, uint32_t seed, float jitter, int* which = nullptr) {
+float dots(float u, float t, int across, float radius, uint32_t seed, float jitter,
+           int* which = nullptr) {
     const int rows = across / 2;
     const float x = u * static_cast<float>(across), y = t * static_cast<float>(rows);
     const int cx = static_cast<int>(x), cy = static_cast<int>(y);
-    const float ox = 0.5f + (rand01(cx, cy, seed) - 0.5f) * jitter, oy = 0.5f + (rand01(cx, cy, seed + 7) - 0.5f) * jitter;
+    const float ox = 0.5f + (rand01(cx, cy, seed) - 0.5f) * jitter,
+                oy = 0.5f + (rand01(cx, cy, seed + 7) - 0.5f) * jitter;
     const float lat = std::max(0.2f, std::sin(t * kPi));
     const float dx = (x - static_cast<float>(cx) - ox) * lat, dy = y - static_cast<float>(cy) - oy;
     if (which) *which = static_cast<int>(hash2(cx, cy, seed + 3) % 5);
@@ -74,7 +82,8 @@ TextureRef paintSurface(const std::string& name, const Paint& f) {
         t.rgba.resize(static_cast<size_t>(kW * kH * 4));
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                const Color c = f((static_cast<float>(x) + 0.5f) / kW, (static_cast<float>(y) + 0.5f) / kH);
+                const Color c =
+                    f((static_cast<float>(x) + 0.5f) / kW, (static_cast<float>(y) + 0.5f) / kH);
                 uint8_t* p = &t.rgba[static_cast<size_t>((y * kW + x) * 4)];
                 p[0] = static_cast<uint8_t>(clamp01(c.r) * 255.0f + 0.5f);
                 p[1] = static_cast<uint8_t>(clamp01(c.g) * 255.0f + 0.5f);
@@ -114,7 +123,9 @@ SkinLook make(int id) {
             k.name = "pebble";
             k.surface = paintSurface(k.name, [](float u, float t) {
                 const float n = fbm(u, t, 21);
-                const float speck = rand01(static_cast<int>(u * kW), static_cast<int>(t * kH), 5) > 0.93f ? 0.25f : 0.0f;
+                const float speck =
+                    rand01(static_cast<int>(u * kW), static_cast<int>(t * kH), 5) > 0.93f ? 0.25f
+                                                                                          : 0.0f;
                 const Color c = mix(Color::hex(0x8d99ae), Color::hex(0xd8dde4), n);
                 return Color{c.r - speck, c.g - speck, c.b - speck, 1};
             });
@@ -126,8 +137,10 @@ SkinLook make(int id) {
         case 3:  // Bubble: a clear shell with rainbow swirls
             k.name = "bubble";
             k.surface = paintSurface(k.name, [](float u, float t) {
-                const float h = std::fmod(t * 1.6f + 0.25f * std::sin(u * 2 * kPi * 3) + 1.0f, 1.0f);
-                const Color c{0.5f + 0.5f * std::cos(2 * kPi * h), 0.5f + 0.5f * std::cos(2 * kPi * (h - 0.33f)),
+                const float h =
+                    std::fmod(t * 1.6f + 0.25f * std::sin(u * 2 * kPi * 3) + 1.0f, 1.0f);
+                const Color c{0.5f + 0.5f * std::cos(2 * kPi * h),
+                              0.5f + 0.5f * std::cos(2 * kPi * (h - 0.33f)),
                               0.5f + 0.5f * std::cos(2 * kPi * (h - 0.67f)), 0.55f};
                 return mix(Color{0.85f, 0.95f, 1, 0.45f}, c, 0.55f);
             });
@@ -139,8 +152,11 @@ SkinLook make(int id) {
         case 4:  // Comet: icy blue, a white streak sweeping back
             k.name = "comet";
             k.surface = paintSurface(k.name, [](float u, float t) {
-                const float streak = 1.0f - smooth(0.02f, 0.09f, std::fabs(t - 0.5f - 0.18f * std::sin(u * 2 * kPi)));
-                return mix(mix(Color::hex(0x023e8a), Color::hex(0x48cae4), t), Color::white(), streak);
+                const float streak =
+                    1.0f -
+                    smooth(0.02f, 0.09f, std::fabs(t - 0.5f - 0.18f * std::sin(u * 2 * kPi)));
+                return mix(mix(Color::hex(0x023e8a), Color::hex(0x48cae4), t), Color::white(),
+                           streak);
             });
             k.spec = Color::hex(0xcaf0f8);
             k.fxMain = Color::hex(0x90e0ef);
@@ -163,9 +179,11 @@ SkinLook make(int id) {
             k.surface = paintSurface(k.name, [](float u, float t) {
                 const float rib = 0.5f + 0.5f * std::cos(u * 2 * kPi * 8);
                 Color c = mix(Color::hex(0xc94f00), kOrange, std::pow(rib, 0.6f));
-                const float eyeL = frontDistance(u, t, -0.05f, -0.08f), eyeR = frontDistance(u, t, 0.05f, -0.08f);
-                const bool mouth = std::fabs(t - 0.62f + 0.25f * (frontDistance(u, t, 0, 0) * 0.6f)) < 0.035f &&
-                                   std::fabs(u - 0.75f) < 0.09f;
+                const float eyeL = frontDistance(u, t, -0.05f, -0.08f),
+                            eyeR = frontDistance(u, t, 0.05f, -0.08f);
+                const bool mouth =
+                    std::fabs(t - 0.62f + 0.25f * (frontDistance(u, t, 0, 0) * 0.6f)) < 0.035f &&
+                    std::fabs(u - 0.75f) < 0.09f;
                 if (eyeL < 0.06f || eyeR < 0.06f || mouth) c = Color::hex(0xffe066);
                 return c;
             });
@@ -180,7 +198,8 @@ SkinLook make(int id) {
                 Color c = mix(Color::hex(0x240046), Color::hex(0x10002b), t);
                 const float x = (u - 0.75f) * 2.0f * std::sin(t * kPi), y = t - 0.5f;
                 const float body = std::sqrt(x * x / 0.04f + y * y / 0.006f);
-                const float wing = std::fabs(x) < 0.22f && y > -0.06f + 0.5f * x * x && y < 0.05f - 0.2f * std::fabs(std::sin(x * 30.0f)) * 0.3f;
+                const float wing = std::fabs(x) < 0.22f && y > -0.06f + 0.5f * x * x &&
+                                   y < 0.05f - 0.2f * std::fabs(std::sin(x * 30.0f)) * 0.3f;
                 if (body < 1.0f || wing) c = Color::hex(0xffd60a);
                 return c;
             });
@@ -192,7 +211,8 @@ SkinLook make(int id) {
         case 8:  // Marble: white stone with grey veins
             k.name = "marble";
             k.surface = paintSurface(k.name, [](float u, float t) {
-                const float v = std::fabs(std::sin((u * 6.0f + t * 4.0f + 2.5f * fbm(u, t, 31)) * kPi));
+                const float v =
+                    std::fabs(std::sin((u * 6.0f + t * 4.0f + 2.5f * fbm(u, t, 31)) * kPi));
                 return mix(Color::hex(0x6c757d), Color::hex(0xf8f9fa), smooth(0.0f, 0.35f, v));
             });
             k.spec = Color::white();
@@ -245,7 +265,8 @@ SkinLook make(int id) {
             k.surface = paintSurface(k.name, [](float u, float t) {
                 const float fu = std::fmod(u * 10.0f, 1.0f), ft = std::fmod(t * 5.0f, 1.0f);
                 const float edge = std::min({fu, 1 - fu, ft, 1 - ft, std::fabs(fu - ft)});
-                const float shade = rand01(static_cast<int>(u * 10), static_cast<int>(t * 5) * 2 + (fu > ft), 61);
+                const float shade =
+                    rand01(static_cast<int>(u * 10), static_cast<int>(t * 5) * 2 + (fu > ft), 61);
                 Color c = mix(Color::hex(0x0077b6), Color::hex(0x90e0ef), shade);
                 if (edge < 0.05f) c = Color::white();
                 return c;
@@ -269,7 +290,8 @@ SkinLook make(int id) {
         case 14:  // Sunrise: dawn gradient with a rising sun
             k.name = "sunrise";
             k.surface = paintSurface(k.name, [](float u, float t) {
-                Color c = mix(Color::hex(0xff006e), Color::hex(0xffbe0b), smooth(0.2f, 0.8f, 1.0f - t));
+                Color c =
+                    mix(Color::hex(0xff006e), Color::hex(0xffbe0b), smooth(0.2f, 0.8f, 1.0f - t));
                 if (frontDistance(u, t, 0, 0.1f) < 0.16f) c = Color::hex(0xfff3b0);
                 if (t > 0.62f && std::fmod(t * 20.0f, 1.0f) < 0.35f) c = Color::hex(0x8338ec);
                 return c;
@@ -296,8 +318,10 @@ SkinLook make(int id) {
         case 16:  // Galaxy: deep blue, purple nebula, scattered stars
             k.name = "galaxy";
             k.surface = paintSurface(k.name, [](float u, float t) {
-                Color c = mix(Color::hex(0x03045e), Color::hex(0x7209b7), smooth(0.45f, 0.8f, fbm(u, t, 71)));
-                if (rand01(static_cast<int>(u * kW), static_cast<int>(t * kH), 73) > 0.985f) c = Color::white();
+                Color c = mix(Color::hex(0x03045e), Color::hex(0x7209b7),
+                              smooth(0.45f, 0.8f, fbm(u, t, 71)));
+                if (rand01(static_cast<int>(u * kW), static_cast<int>(t * kH), 73) > 0.985f)
+                    c = Color::white();
                 return c;
             });
             k.spec = Color::hex(0xb5179e);
@@ -310,7 +334,8 @@ SkinLook make(int id) {
             k.surface = paintSurface(k.name, [](float u, float t) {
                 const float sheen = 0.5f + 0.5f * std::cos((t * 2.2f - 0.2f) * kPi);
                 Color c = mix(Color::hex(0x9c6f00), Color::hex(0xffe169), sheen);
-                if (dots(u, t, 12, 0.18f, 81, 0.0f) > 0.5f && std::fabs(t - 0.5f) < 0.3f) c = Color::hex(0xd00000);
+                if (dots(u, t, 12, 0.18f, 81, 0.0f) > 0.5f && std::fabs(t - 0.5f) < 0.3f)
+                    c = Color::hex(0xd00000);
                 return c;
             });
             k.spec = Color::hex(0xfff3b0);
@@ -321,8 +346,9 @@ SkinLook make(int id) {
         case 18:  // Jubilee: confetti on white
             k.name = "jubilee";
             k.surface = paintSurface(k.name, [](float u, float t) {
-                static const std::array<Color, 5> confetti = {Color::hex(0xff595e), Color::hex(0xffca3a), Color::hex(0x8ac926),
-                                                              Color::hex(0x1982c4), Color::hex(0x6a4c93)};
+                static const std::array<Color, 5> confetti = {
+                    Color::hex(0xff595e), Color::hex(0xffca3a), Color::hex(0x8ac926),
+                    Color::hex(0x1982c4), Color::hex(0x6a4c93)};
                 int which = 0;
                 const float d = dots(u, t, 20, 0.26f, 91, 0.5f, &which);
                 return mix(Color::hex(0xfdfcdc), confetti[static_cast<size_t>(which)], d);
@@ -336,7 +362,8 @@ SkinLook make(int id) {
             k.name = "mystery";
             k.surface = paintSurface(k.name, [](float u, float t) {
                 Color c = mix(Color::hex(0x2ec4b6), Color::hex(0x0f6e66), t);
-                const float eyeL = frontDistance(u, t, -0.045f, -0.07f), eyeR = frontDistance(u, t, 0.045f, -0.07f);
+                const float eyeL = frontDistance(u, t, -0.045f, -0.07f),
+                            eyeR = frontDistance(u, t, 0.045f, -0.07f);
                 if (eyeL < 0.045f || eyeR < 0.045f) c = kBlack;
                 const float r = frontDistance(u, t, 0, -0.02f);
                 if (t > 0.5f && std::fabs(r - 0.17f) < 0.022f) c = kBlack;
@@ -383,33 +410,43 @@ void addSkinParts(Scene& s, Transform& model, int id, float r) {
     switch (id) {
         case 6:  // pumpkin stem
             b.cylinder({0, r * 0.9f, 0}, r * 0.12f, r * 0.35f, 8);
-            part(s, model, "stem", b.finish("pumpkin.stem"), partMaterial("pumpkin.stem", Color::hex(0x386641), Color{0.2f, 0.3f, 0.2f, 1}));
+            part(s, model, "stem", b.finish("pumpkin.stem"),
+                 partMaterial("pumpkin.stem", Color::hex(0x386641), Color{0.2f, 0.3f, 0.2f, 1}));
             break;
         case 11:  // planet ring, tilted
-            b.placement = glm::mat4_cast(angleAxis(-18.0f, {0, 0, 1}) * angleAxis(12.0f, {1, 0, 0}));
+            b.placement =
+                glm::mat4_cast(angleAxis(-18.0f, {0, 0, 1}) * angleAxis(12.0f, {1, 0, 0}));
             b.annulusSector(0, 360, r * 1.3f, r * 1.75f, -0.015f, 0.015f, 48, 1.0f);
-            part(s, model, "ring", b.finish("planet.ring"), partMaterial("planet.ring", Color::hex(0xe9d8a6), Color::white()));
+            part(s, model, "ring", b.finish("planet.ring"),
+                 partMaterial("planet.ring", Color::hex(0xe9d8a6), Color::white()));
             break;
-        case 9:  // lantern glow
+        case 9:   // lantern glow
         case 13:  // eclipse corona
             // A flat ring facing the camera just behind the ball: the ball never turns to face
             // elsewhere, so the glow reads as a halo from every height.
-            b.placement = glm::translate(Mat4(1.0f), Vec3{0, 0, r * 0.2f}) * glm::mat4_cast(angleAxis(90.0f, {1, 0, 0}));
-            b.annulusSector(0, 360, r * 0.98f, r * (id == 13 ? 1.5f : 1.35f), -0.01f, 0.01f, 48, 1.0f);
+            b.placement = glm::translate(Mat4(1.0f), Vec3{0, 0, r * 0.2f}) *
+                          glm::mat4_cast(angleAxis(90.0f, {1, 0, 0}));
+            b.annulusSector(0, 360, r * 0.98f, r * (id == 13 ? 1.5f : 1.35f), -0.01f, 0.01f, 48,
+                            1.0f);
             part(s, model, "halo", b.finish("skin.halo"),
-                 partMaterial("skin.halo." + std::to_string(id),
-                              id == 13 ? Color{1.0f, 0.5f, 0.05f, 0.6f} : Color{1.0f, 0.75f, 0.2f, 0.35f}, Color::white(), true));
+                 partMaterial(
+                     "skin.halo." + std::to_string(id),
+                     id == 13 ? Color{1.0f, 0.5f, 0.05f, 0.6f} : Color{1.0f, 0.75f, 0.2f, 0.35f},
+                     Color::white(), true));
             break;
         case 17: {  // crown
             for (int k = 0; k < 5; ++k) {
                 const float a = static_cast<float>(k) / 5.0f * 2.0f * kPi;
-                b.cone({std::cos(a) * r * 0.38f, r * 0.86f, std::sin(a) * r * 0.38f}, r * 0.14f, r * 0.4f, 6);
+                b.cone({std::cos(a) * r * 0.38f, r * 0.86f, std::sin(a) * r * 0.38f}, r * 0.14f,
+                       r * 0.4f, 6);
             }
             b.cylinder({0, r * 0.8f, 0}, r * 0.45f, r * 0.14f, 16);
-            part(s, model, "crown", b.finish("royal.crown"), partMaterial("royal.crown", Color::hex(0xffd60a), Color::white()));
+            part(s, model, "crown", b.finish("royal.crown"),
+                 partMaterial("royal.crown", Color::hex(0xffd60a), Color::white()));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

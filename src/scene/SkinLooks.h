@@ -14,13 +14,13 @@ inline constexpr int kSkinModels = 20;
 
 struct SkinLook {
     std::string name;
-    TextureRef surface;        // wraps the ball: u around, rows from the top pole down
+    TextureRef surface;           // wraps the ball: u around, rows from the top pole down
     Color tint = Color::white();  // multiplies the surface
     Color spec = Color::white();  // highlight colour; a bright one reads as metal
     bool transparent = false;
-    Color fxMain = Color::white();   // splashes, trails
-    Color fxAccent = Color::white(); // the charged trail, the smash burst, the finish burst
-    Color mark = Color::white();     // the splash mark left on a ring
+    Color fxMain = Color::white();    // splashes, trails
+    Color fxAccent = Color::white();  // the charged trail, the smash burst, the finish burst
+    Color mark = Color::white();      // the splash mark left on a ring
 };
 
 // Skin `id` (0..19); skin 0 follows the colour scheme and has no surface of its own. Painted on

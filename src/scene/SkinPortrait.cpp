@@ -51,7 +51,8 @@ struct Vtx {
 
 }  // namespace
 
-TextureRef renderModelPicture(GameObject& model, int size, const std::string& name, GameObject* extra) {
+TextureRef renderModelPicture(GameObject& model, int size, const std::string& name,
+                              GameObject* extra) {
     std::vector<DrawItem> items;
     collect(model.transform(), Mat4(1.0f), items);
     if (extra) collect(extra->transform(), extra->transform().localMatrix(), items);
@@ -86,12 +87,14 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
             if (m.transparent != transparentPass) continue;
             const Mat4 normalMatrix = glm::transpose(glm::inverse(d.toModel));
             const Mesh& mesh = *d.mesh;
-            const Color base = m.color(), spec = m.hasColor("_SpecColor") ? m.getColor("_SpecColor") : Color::white();
+            const Color base = m.color(),
+                        spec = m.hasColor("_SpecColor") ? m.getColor("_SpecColor") : Color::white();
             const Texture* tex = m.texture().get();
             std::vector<Vtx> vs(mesh.vertices.size());
             for (size_t i = 0; i < vs.size(); ++i) {
                 const Vec3 p = view(Vec3(d.toModel * glm::vec4(mesh.vertices[i], 1)));
-                vs[i].p = {(p.x - centre.x) * scale + static_cast<float>(n) / 2, static_cast<float>(n) / 2 - (p.y - centre.y) * scale, p.z};
+                vs[i].p = {(p.x - centre.x) * scale + static_cast<float>(n) / 2,
+                           static_cast<float>(n) / 2 - (p.y - centre.y) * scale, p.z};
                 const Vec3 nn = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 0, -1};
                 vs[i].n = glm::normalize(view(Vec3(normalMatrix * glm::vec4(nn, 0))));
                 vs[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{0, 0};
@@ -103,17 +106,25 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
                 const Vtx& c = vs[static_cast<size_t>(mesh.triangles[t + 2])];
                 // A clear shell shows only its near side, so it is not laid over itself twice.
                 if (transparentPass && (a.n.z + b.n.z + c.n.z) > 0) continue;
-                const float area = (b.p.x - a.p.x) * (c.p.y - a.p.y) - (b.p.y - a.p.y) * (c.p.x - a.p.x);
+                const float area =
+                    (b.p.x - a.p.x) * (c.p.y - a.p.y) - (b.p.y - a.p.y) * (c.p.x - a.p.x);
                 if (std::fabs(area) < 1e-6f) continue;
-                const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.x, b.p.x, c.p.x}))));
-                const int x1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({a.p.x, b.p.x, c.p.x}))));
-                const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.p.y, b.p.y, c.p.y}))));
-                const int y1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({a.p.y, b.p.y, c.p.y}))));
+                const int x0 =
+                    std::max(0, static_cast<int>(std::floor(std::min({a.p.x, b.p.x, c.p.x}))));
+                const int x1 =
+                    std::min(n - 1, static_cast<int>(std::ceil(std::max({a.p.x, b.p.x, c.p.x}))));
+                const int y0 =
+                    std::max(0, static_cast<int>(std::floor(std::min({a.p.y, b.p.y, c.p.y}))));
+                const int y1 =
+                    std::min(n - 1, static_cast<int>(std::ceil(std::max({a.p.y, b.p.y, c.p.y}))));
                 for (int y = y0; y <= y1; ++y) {
                     for (int x = x0; x <= x1; ++x) {
-                        const float qx = static_cast<float>(x) + 0.5f, qy = static_cast<float>(y) + 0.5f;
-                        const float w0 = ((b.p.x - qx) * (c.p.y - qy) - (b.p.y - qy) * (c.p.x - qx)) / area;
-                        const float w1 = ((c.p.x - qx) * (a.p.y - qy) - (c.p.y - qy) * (a.p.x - qx)) / area;
+                        const float qx = static_cast<float>(x) + 0.5f,
+                                    qy = static_cast<float>(y) + 0.5f;
+                        const float w0 =
+                            ((b.p.x - qx) * (c.p.y - qy) - (b.p.y - qy) * (c.p.x - qx)) / area;
+                        const float w1 =
+                            ((c.p.x - qx) * (a.p.y - qy) - (c.p.y - qy) * (a.p.x - qx)) / area;
                         const float w2 = 1.0f - w0 - w1;
                         if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                         const float z = w0 * a.p.z + w1 * b.p.z + w2 * c.p.z;
@@ -122,12 +133,17 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
                         const Vec3 nrm = glm::normalize(w0 * a.n + w1 * b.n + w2 * c.n);
                         const Vec2 uv = w0 * a.uv + w1 * b.uv + w2 * c.uv;
                         const Color tx = sample(tex, uv);
-                        const Color vc = lerp(lerp(a.c, b.c, w1 / std::max(1e-6f, w0 + w1)), c.c, w2);
-                        Color col{base.r * tx.r * vc.r, base.g * tx.g * vc.g, base.b * tx.b * vc.b, base.a * tx.a * vc.a};
+                        const Color vc =
+                            lerp(lerp(a.c, b.c, w1 / std::max(1e-6f, w0 + w1)), c.c, w2);
+                        Color col{base.r * tx.r * vc.r, base.g * tx.g * vc.g, base.b * tx.b * vc.b,
+                                  base.a * tx.a * vc.a};
                         if (!m.unlit) {
-                            const float diffuse = 0.38f + 0.72f * std::max(0.0f, glm::dot(nrm, light));
-                            const float hl = 0.55f * std::pow(std::max(0.0f, glm::dot(nrm, halfway)), 36.0f);
-                            col = {col.r * diffuse + spec.r * hl, col.g * diffuse + spec.g * hl, col.b * diffuse + spec.b * hl, col.a};
+                            const float diffuse =
+                                0.38f + 0.72f * std::max(0.0f, glm::dot(nrm, light));
+                            const float hl =
+                                0.55f * std::pow(std::max(0.0f, glm::dot(nrm, halfway)), 36.0f);
+                            col = {col.r * diffuse + spec.r * hl, col.g * diffuse + spec.g * hl,
+                                   col.b * diffuse + spec.b * hl, col.a};
                         }
                         // Pixels are kept premultiplied by their coverage.
                         Color& dst = px[at];
@@ -136,10 +152,11 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
                             dst = {col.r, col.g, col.b, 1};
                             depth[at] = z;
                         } else if (m.additive) {
-                            dst = {dst.r + col.r * k, dst.g + col.g * k, dst.b + col.b * k, std::min(1.0f, dst.a + k)};
+                            dst = {dst.r + col.r * k, dst.g + col.g * k, dst.b + col.b * k,
+                                   std::min(1.0f, dst.a + k)};
                         } else {
-                            dst = {dst.r * (1 - k) + col.r * k, dst.g * (1 - k) + col.g * k, dst.b * (1 - k) + col.b * k,
-                                   dst.a + k * (1 - dst.a)};
+                            dst = {dst.r * (1 - k) + col.r * k, dst.g * (1 - k) + col.g * k,
+                                   dst.b * (1 - k) + col.b * k, dst.a + k * (1 - dst.a)};
                         }
                     }
                 }
@@ -170,7 +187,8 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
             p[0] = static_cast<uint8_t>(std::clamp(r * k, 0.0f, 1.0f) * 255.0f + 0.5f);
             p[1] = static_cast<uint8_t>(std::clamp(g * k, 0.0f, 1.0f) * 255.0f + 0.5f);
             p[2] = static_cast<uint8_t>(std::clamp(b * k, 0.0f, 1.0f) * 255.0f + 0.5f);
-            p[3] = static_cast<uint8_t>(std::clamp(a / static_cast<float>(ss * ss), 0.0f, 1.0f) * 255.0f + 0.5f);
+            p[3] = static_cast<uint8_t>(
+                std::clamp(a / static_cast<float>(ss * ss), 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     }
     tex->version = 1;
@@ -203,7 +221,8 @@ SpriteRef skinPicture(int id) {
         if (GameObject* model = m.skins[static_cast<size_t>(id)].get()) {
             auto sprite = std::make_shared<Sprite>();
             sprite->name = "skin.picture." + std::to_string(id);
-            sprite->texture = renderModelPicture(*model, 160, sprite->name, id == 7 ? m.batWings.get() : nullptr);
+            sprite->texture =
+                renderModelPicture(*model, 160, sprite->name, id == 7 ? m.batWings.get() : nullptr);
             picture = sprite;
         }
     }

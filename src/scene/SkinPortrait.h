@@ -12,7 +12,8 @@ namespace rf {
 
 // Draws every active mesh renderer under `model` (and under `extra`, placed as a sibling part of
 // the model, when given) into a square RGBA texture of `size` pixels with a clear background.
-TextureRef renderModelPicture(GameObject& model, int size, const std::string& name, GameObject* extra = nullptr);
+TextureRef renderModelPicture(GameObject& model, int size, const std::string& name,
+                              GameObject* extra = nullptr);
 
 // The picture of skin `id`, drawn the first time it is asked for from the models given to
 // renderSkinPictures (once per skin and process); empty while no such model is alive.

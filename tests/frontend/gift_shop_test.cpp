@@ -17,7 +17,8 @@ namespace rf {
 namespace {
 
 constexpr const char* kHeader =
-    "gift,nid,type,name,noad,coin,crown,spirit,revive,infiniteSpirit,infiniteRevive,skin,time,limit,"
+    "gift,nid,type,name,noad,coin,crown,spirit,revive,infiniteSpirit,infiniteRevive,skin,time,"
+    "limit,"
     "daycount,seead,usecoin,usecrown,usespirit,img,version\n";
 
 std::vector<GiftItemConfigInstanceCSV> rowsOf(const std::string& body) {
@@ -27,7 +28,7 @@ std::vector<GiftItemConfigInstanceCSV> rowsOf(const std::string& body) {
 }
 
 class GiftShopTest : public ::testing::Test {
-protected:
+  protected:
     test::Harness h;
     void SetUp() override {
         h.load(buildGameScene);
@@ -40,22 +41,31 @@ struct ListCase {
     const char* row;  // one table row after the header
     int category;     // argument of Add
     bool noAds;
-    int counter;      // shop counter of the row's nid
+    int counter;  // shop counter of the row's nid
     bool listed;
 };
 
 TEST_F(GiftShopTest, WhichRowsACategoryLists) {
     const ListCase cases[] = {
-        {"version 120 never shows", "a,1,2,,0,100,0,0,0,0,0,0,0,0,0,0,5,0,0,0,120", 2, false, 0, false},
+        {"version 120 never shows", "a,1,2,,0,100,0,0,0,0,0,0,0,0,0,0,5,0,0,0,120", 2, false, 0,
+         false},
         {"version 121 shows", "a,1,2,,0,100,0,0,0,0,0,0,0,0,0,0,5,0,0,0,121", 2, false, 0, true},
-        {"category 4 never shows", "a,1,4,,0,100,0,0,0,0,0,0,0,0,0,0,5,0,0,0,121", 4, false, 0, false},
-        {"category 4 not in the whole list", "a,1,4,,0,100,0,0,0,0,0,0,0,0,0,0,5,0,0,0,121", -1, false, 0, false},
-        {"no-ads row before no-ads", "a,1,3,,1,0,0,0,0,0,0,0,0,1,0,0,0,30,0,0,121", 3, false, 0, true},
-        {"no-ads row hidden once ad-free", "a,1,3,,1,0,0,0,0,0,0,0,0,1,0,0,0,30,0,0,121", 3, true, 0, false},
-        {"no-ads row hidden in the whole list", "a,1,3,,1,0,0,0,0,0,0,0,0,1,0,0,0,30,0,0,121", -1, true, 0, false},
-        {"whole list skips advert packs", "a,1,2,,0,50,0,0,0,0,0,0,0,0,0,1,0,0,0,0,121", -1, false, 0, false},
-        {"category 2 keeps advert packs", "a,1,2,,0,50,0,0,0,0,0,0,0,0,0,1,0,0,0,0,121", 2, false, 0, true},
-        {"whole list takes every category", "a,1,5,,0,0,0,0,0,0,0,13,0,1,0,0,0,20,0,0,121", -1, false, 0, true},
+        {"category 4 never shows", "a,1,4,,0,100,0,0,0,0,0,0,0,0,0,0,5,0,0,0,121", 4, false, 0,
+         false},
+        {"category 4 not in the whole list", "a,1,4,,0,100,0,0,0,0,0,0,0,0,0,0,5,0,0,0,121", -1,
+         false, 0, false},
+        {"no-ads row before no-ads", "a,1,3,,1,0,0,0,0,0,0,0,0,1,0,0,0,30,0,0,121", 3, false, 0,
+         true},
+        {"no-ads row hidden once ad-free", "a,1,3,,1,0,0,0,0,0,0,0,0,1,0,0,0,30,0,0,121", 3, true,
+         0, false},
+        {"no-ads row hidden in the whole list", "a,1,3,,1,0,0,0,0,0,0,0,0,1,0,0,0,30,0,0,121", -1,
+         true, 0, false},
+        {"whole list skips advert packs", "a,1,2,,0,50,0,0,0,0,0,0,0,0,0,1,0,0,0,0,121", -1, false,
+         0, false},
+        {"category 2 keeps advert packs", "a,1,2,,0,50,0,0,0,0,0,0,0,0,0,1,0,0,0,0,121", 2, false,
+         0, true},
+        {"whole list takes every category", "a,1,5,,0,0,0,0,0,0,0,13,0,1,0,0,0,20,0,0,121", -1,
+         false, 0, true},
         {"other category", "a,1,1,,0,0,0,5,0,0,0,0,0,0,0,0,50,0,0,0,121", 2, false, 0, false},
         {"limit not reached", "a,7,2,,0,100,0,0,0,0,0,0,0,2,0,0,5,0,0,0,121", 2, false, 1, true},
         {"limit reached", "a,7,2,,0,100,0,0,0,0,0,0,0,2,0,0,5,0,0,0,121", 2, false, 2, false},
@@ -152,9 +162,12 @@ TEST_F(GiftShopTest, TheShippedTableReadsWhole) {
     EXPECT_EQ(static_cast<int>(rows.size()), table.length) << "every shipped row is usable";
     auto has = [&](auto pred) { return std::any_of(rows.begin(), rows.end(), pred); };
     EXPECT_TRUE(has([](const auto& r) { return r.version <= 120; }));
-    EXPECT_TRUE(has([](const auto& r) { return r.item.count(GiftItemType::Removead) > 0 && r.nType == 3; }));
-    EXPECT_TRUE(has([](const auto& r) { return r.item.count(GiftItemType::Skin) == 13; })) << "skin 12";
-    EXPECT_TRUE(has([](const auto& r) { return r.item.count(GiftItemType::Skin) == 18; })) << "skin 17";
+    EXPECT_TRUE(has(
+        [](const auto& r) { return r.item.count(GiftItemType::Removead) > 0 && r.nType == 3; }));
+    EXPECT_TRUE(has([](const auto& r) { return r.item.count(GiftItemType::Skin) == 13; }))
+        << "skin 12";
+    EXPECT_TRUE(has([](const auto& r) { return r.item.count(GiftItemType::Skin) == 18; }))
+        << "skin 17";
     EXPECT_TRUE(has([](const auto& r) { return r.money.seead >= 1; }));
     EXPECT_TRUE(has([](const auto& r) { return r.item.count(GiftItemType::InfiniteSpirit) > 0; }));
     EXPECT_TRUE(has([](const auto& r) { return r.item.count(GiftItemType::InfiniteRevive) > 0; }));

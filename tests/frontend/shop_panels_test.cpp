@@ -25,7 +25,7 @@ namespace rf {
 namespace {
 
 class ShopPanels : public ::testing::Test {
-protected:
+  protected:
     test::Harness h;
     void SetUp() override { boot(); }
     void boot() {
@@ -130,10 +130,8 @@ TEST_F(ShopPanels, TheSkinListHasACellPerRowWithItsGoal) {
         bool bar;
     };
     const Case cases[] = {
-        {1, "Level 5", 2, 5, 0, true},
-        {5, "DIG 50", 0, 50, 1, true},
-        {6, "9 MATERIALS", 3, 9, 4, true},
-        {12, "IN GIFT PACKS", 0, 0, 3, false},
+        {1, "Level 5", 2, 5, 0, true},      {5, "DIG 50", 0, 50, 1, true},
+        {6, "9 MATERIALS", 3, 9, 4, true},  {12, "IN GIFT PACKS", 0, 0, 3, false},
         {14, "NEED 7 DAYS", 1, 7, 2, true},
     };
     for (const Case& c : cases) {
@@ -225,14 +223,19 @@ TEST_F(ShopPanels, PackCellsShowTheirFirstEntryAndCount) {
         Transform* holder = cell->transform().find("itemIcon");
         ASSERT_EQ(holder->children().size(), 1u) << c.pack;
         EXPECT_EQ(holder->child(0)->gameObject()->name(), c.icon) << c.pack;
-        EXPECT_EQ(cell->transform().find("count")->gameObject()->getComponent<Text>()->text, c.count) << c.pack;
+        EXPECT_EQ(cell->transform().find("count")->gameObject()->getComponent<Text>()->text,
+                  c.count)
+            << c.pack;
     }
     shop().ShowShop(5);
     h.step();
     initGiftItem1* crystal = cellOf("Crystal");
     ASSERT_NE(crystal, nullptr);
-    Image* pic = crystal->transform().find("itemIcon")->child(0)->gameObject()->getComponent<Image>();
+    Image* pic =
+        crystal->transform().find("itemIcon")->child(0)->gameObject()->getComponent<Image>();
     EXPECT_EQ(pic->sprite, skinPicture(12));
+    EXPECT_EQ(crystal->transform().find("count")->gameObject()->getComponent<Text>()->text, "")
+        << "a skin's number is not a count";
 }
 
 TEST_F(ShopPanels, BuyingACoinPackNeedsItsPriceInFull) {
@@ -346,7 +349,8 @@ TEST_F(ShopPanels, TheStaminaRefusalLeadsToStaminaPacksAndTheStaminaShop) {
     h.step();
     EXPECT_EQ(shop().lastShown, 1);
     ASSERT_TRUE(shop().shopObj->activeInHierarchy());
-    for (initGiftItem1* c : cells()) EXPECT_EQ(c->itemConfig().nType, 1) << c->itemConfig().name;
+    for (initGiftItem1* c : cells())
+        EXPECT_EQ(c->itemConfig().nType, 1) << c->itemConfig().name;
     tap(ui().ShopBox->transform().find("staminaChip")->gameObject());
     EXPECT_TRUE(resources().gameObject()->activeSelf());
     EXPECT_EQ(resources().shownType, 0);

@@ -5,7 +5,7 @@
 
 namespace rf::canvas {
 
-enum class ShopIcon { Coin, Crown, Stamina, Revive, NoAds, Advert, Lock };
+enum class ShopIcon { Coin, Crown, Stamina, Revive, NoAds, Advert, Lock, Boost, Flash, Fireworks };
 
 // Shared for the process; never null.
 SpriteRef shopIcon(ShopIcon icon);
