@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/DifficultyReport.h"
 #include "app/autoplay/GameSession.h"
 #include "app/autoplay/Replay.h"
 #include "app/autoplay/command_line.h"
@@ -43,6 +45,15 @@ struct Options {
     int dumpHell = -1;
     std::string screenshotDir;
     bool fullscreen = false;
+    rf::PlayerModel player = rf::PlayerModel::expert();
+    std::vector<rf::PlayerModel> reportPlayers;  // --player given for the report, in order
+    int hell = 0;
+    bool difficultyReport = false;
+    int tries = 10;
+    int levelFrom = 1, levelTo = 300;
+    bool rangeGiven = false;
+    int jobs = 0;
+    std::string reportDir = "docs/difficulty";
     std::string record;  // --record FILE
     std::string replay;  // --replay FILE
     double seconds = -1.0;
@@ -59,7 +70,14 @@ void usage() {
         "  --headless           run without a window: load, run frames and report\n"
         "  --frames N           frames of a headless run (default 300)\n"
         "  --autoplay           let the bot play (headless: one line per level)\n"
-        "  --levels N           levels the bot plays (default 3)\n"
+        "  --levels N           levels the bot plays (default 3), or attempts at a hell stage\n"
+        "  --player MODEL       who the bot plays like: expert (default), casual, novice, random\n"
+        "  --hell N             headless: the bot plays hell stage N, one line per attempt\n"
+        "  --difficulty-report  play every level of --levels A-B --tries N times for each --player\n"
+        "                       (all four when none is given) and write DIR/difficulty.csv and .svg\n"
+        "  --tries N            attempts per level and player in the report (default 10)\n"
+        "  --jobs N             processes the report plays in (default: the machine's cores)\n"
+        "  --out DIR            folder of the report (default docs/difficulty)\n"
         "  --seed S             seed of the random generator\n"
         "  --profile PATH       preference store file (default: the user's data folder)\n"
         "  --assets DIR         assets folder\n"
@@ -83,9 +101,35 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--levels") {
+            // N, or a range A-B for the report.
+            const std::string v = next("--levels");
+            const size_t dash = v.find('-');
+            if (dash != std::string::npos && dash > 0) {
+                o.levelFrom = intArg("--levels", v.substr(0, dash).c_str());
+                o.levelTo = intArg("--levels", v.substr(dash + 1).c_str());
+                if (o.levelFrom < 1 || o.levelTo < o.levelFrom) {
+                    throw rf::cli::UsageError("--levels needs a range A-B with 1 <= A <= B, not '" + v + "'");
+                }
+                o.rangeGiven = true;
+                o.levels = o.levelTo - o.levelFrom + 1;
+            } else {
+                o.levels = intArg("--levels", v.c_str());
+            }
+        } else if (a == "--player") {
+            const std::string v = next("--player");
+            if (!rf::PlayerModel::byName(v, o.player)) {
+                throw rf::cli::UsageError("--player is one of expert, casual, novice, random, not '" + v + "'");
+            }
+            o.reportPlayers.push_back(o.player);
+        } else if (a == "--hell") {
+            o.hell = rf::cli::intValue("--hell", next("--hell"), 1, 1000);
+        } else if (a == "--difficulty-report") o.difficultyReport = true;
+        else if (a == "--tries") o.tries = rf::cli::intValue("--tries", next("--tries"), 1, 100000);
+        else if (a == "--jobs") o.jobs = rf::cli::intValue("--jobs", next("--jobs"), 1, 256);
+        else if (a == "--out") o.reportDir = rf::cli::pathValue("--out", next("--out"));
         else if (a == "--seconds") o.seconds = intArg("--seconds", next("--seconds"));
         else if (a == "--timings") o.timings = true;
-        else if (a == "--levels") o.levels = intArg("--levels", next("--levels"));
         else if (a == "--frames") {
             o.frames = intArg("--frames", next("--frames"));
             o.framesGiven = true;
@@ -161,6 +205,8 @@ int headlessAutoplay(const Options& o, const BeforeLoad& beforeLoad) {
     rf::AutoplayOptions a;
     a.levels = o.levels;
     a.seed = o.seed;
+    a.player = o.player;
+    a.hellStage = o.hell;
     a.beforeLoad = beforeLoad;
     // Each line is printed the moment its level ends, so a run cut short still shows what it
     // did; errors (a damaged table) still reach standard error.
@@ -173,12 +219,35 @@ int headlessAutoplay(const Options& o, const BeforeLoad& beforeLoad) {
     rf::PlatformLog::setErrorsOnly(true);
     auto reports = rf::runAutoplay(a);
     rf::PlatformLog::setErrorsOnly(false);
+    if (o.hell > 0) {
+        if (static_cast<int>(reports.size()) < o.levels) {
+            std::puts(rf::hellModeOpen() ? "no hell ticket left" : "hell mode opens at level 20");
+        }
+        std::printf("%d of %zu attempts cleared hell stage %d\n", wins, reports.size(), o.hell);
+        return 0;
+    }
     std::printf("%d of %zu levels cleared\n", wins, reports.size());
     if (reports.empty() && o.levels > 0) {
         std::fprintf(stderr, "ringfall: the bot could not start a level; see the errors above\n");
         return 1;
     }
     return 0;
+}
+
+int difficultyReport(const Options& o) {
+    rf::ReportOptions r;
+    r.models = o.reportPlayers;
+    if (r.models.empty()) {
+        r.models = {rf::PlayerModel::expert(), rf::PlayerModel::casual(), rf::PlayerModel::novice(),
+                    rf::PlayerModel::swiper()};
+    }
+    r.tries = o.tries;
+    r.from = o.rangeGiven ? o.levelFrom : 1;
+    r.to = o.rangeGiven ? o.levelTo : 300;
+    r.workers = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    r.seed = o.seedGiven ? o.seed : 1;
+    r.progress = true;
+    return rf::runDifficultyReport(r, o.reportDir);
 }
 
 }  // namespace
@@ -190,6 +259,8 @@ int main(int argc, char** argv) {
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
     // A replay brings its own profile, seed and clock; the player's profile is never opened.
     if (!o.replay.empty()) return rf::replayCommand(o.replay, o.headless || !rf::displayAvailable(), o.fullscreen);
+    if (o.difficultyReport) return difficultyReport(o);  // every try has a fresh profile of its own
+    if (o.hell > 0) o.headless = o.autoplay = true;
     const bool scratchProfile = o.dumpLevel >= 0 || o.dumpHell >= 0 || !o.screenshotDir.empty();
     std::filesystem::path profile = o.profile.empty()
                                         ? rf::Resources::persistentDataPath() / "profile.sqlite"

@@ -1,8 +1,12 @@
 #include "data/GradeSetGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
+
+#include "data/RingSectors.h"
 
 namespace rf {
 namespace {
@@ -33,46 +37,60 @@ int roundDiv(int a, int b) { return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / 
 int wrapAngle(int a) { return ((a % 360) + 360) % 360; }
 
 // ---------------------------------------------------------------------------------------------
-// The curve: target tower length (tenths of a layer) and grade mix (percent, grades 1..6) at a
-// few anchor levels; rows in between are interpolated linearly.
+// The curve is set by what a layer costs a person. The difficulty report's casual player (a
+// quarter second to react, a thumb that turns the tower at 400 degrees a second, a few degrees
+// off its aim) dies on a layer with about these chances, in thousandths, measured on towers of a
+// single grade: with the builder's own random turns, and with the turns this generator writes
+// into composed towers. A shaft of four lined-up layers and the ring it smashes (a chain) costs
+// almost nothing: the charged ball breaks whatever it meets.
+constexpr std::array<int, 6> kRandomRisk = {11, 55, 80, 250, 300, 350};
+constexpr std::array<int, 6> kComposedRisk = {4, 25, 55, 200, 250, 300};
+constexpr int kChainRisk = 3;
+
+// Anchors of the curve: the chance (thousandths) that the casual player clears a level at the
+// first try, and the tower length; rows in between are interpolated.
 struct Anchor {
     int level;
-    int tenths;
-    std::array<int, 6> mix;
+    int survival;
+    int layers;
 };
 
-constexpr std::array<Anchor, 12> kCurve = {{
-    {1, 90, {100, 0, 0, 0, 0, 0}},
-    {5, 110, {70, 30, 0, 0, 0, 0}},
-    {10, 140, {40, 45, 15, 0, 0, 0}},
-    {20, 180, {20, 45, 30, 5, 0, 0}},
-    {35, 220, {10, 35, 40, 15, 0, 0}},
-    {50, 260, {5, 25, 40, 25, 5, 0}},
-    {75, 300, {4, 15, 36, 35, 10, 0}},
-    {100, 340, {3, 10, 30, 40, 15, 2}},
-    {150, 400, {3, 6, 20, 40, 24, 7}},
-    {200, 460, {2, 5, 14, 40, 29, 10}},
-    {250, 520, {2, 4, 10, 40, 32, 12}},
-    {300, 580, {2, 3, 8, 40, 32, 15}},
+constexpr std::array<Anchor, 11> kCurve = {{
+    {1, 850, 9},
+    {10, 720, 13},
+    {20, 650, 16},
+    {35, 580, 19},
+    {50, 520, 22},
+    {51, 500, 25},
+    {100, 420, 30},
+    {150, 340, 35},
+    {200, 270, 40},
+    {250, 220, 45},
+    {300, 180, 50},
 }};
+
+// Levels up to this one keep the builder's random layout (and so its easing after failures);
+// from the next one on, the generator composes every tower itself, which also leaves out the
+// builder's bonus layers: at level 300 they alone would be 63 layers of the hard grades.
+constexpr int kLastRandomLevel = 50;
 
 enum class Kind { Plain, Peak5, Peak10, Breather, Challenge, Depth };
 
 struct Shape {
     int lengthPct;  // tower length against the curve
-    int shiftPct;   // > 0: share of every grade moved one grade harder; < 0: easier
+    int riskPct;    // risk against the curve
 };
 
 Shape shapeOf(Kind kind) {
     switch (kind) {
-        case Kind::Peak5: return {108, 6};
-        case Kind::Peak10: return {115, 12};
-        case Kind::Breather: return {88, -10};
-        case Kind::Challenge: return {110, 15};
-        case Kind::Depth: return {140, -20};
+        case Kind::Peak5: return {106, 110};
+        case Kind::Peak10: return {112, 120};
+        case Kind::Breather: return {92, 85};
+        case Kind::Challenge: return {110, 120};
+        case Kind::Depth: return {180, 100};
         case Kind::Plain: break;
     }
-    return {100, 0};
+    return {100, 100};
 }
 
 constexpr std::array<int, 4> kDepthLevels = {31, 101, 181, 261};
@@ -92,95 +110,200 @@ Kind kindOf(int level) {
     return Kind::Plain;
 }
 
-// `total` split in proportion to `weights` by largest remainders; ties go to the larger weight,
-// then to the easier grade.
-std::array<int, 6> apportion(int total, const std::array<int, 6>& weights) {
-    const int sum = std::accumulate(weights.begin(), weights.end(), 0);
-    std::array<int, 6> counts{};
-    if (sum <= 0 || total <= 0) return counts;
-    std::array<int, 6> rest{};
-    int given = 0;
-    for (size_t g = 0; g < 6; ++g) {
-        counts[g] = total * weights[g] / sum;
-        rest[g] = total * weights[g] % sum;
-        given += counts[g];
-    }
-    std::array<size_t, 6> order = {0, 1, 2, 3, 4, 5};
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (rest[a] != rest[b]) return rest[a] > rest[b];
-        return weights[a] > weights[b];
-    });
-    for (size_t i = 0; given < total; i = (i + 1) % 6) {
-        if (weights[order[i]] > 0) {
-            ++counts[order[i]];
-            ++given;
-        }
-    }
-    return counts;
-}
+struct Target {
+    int layers;
+    double risk;  // -ln(first-try clear chance) the tower may cost
+};
 
-GradeSetRow randomRow(int level, SplitMix& rng) {
+Target targetOf(int level, SplitMix& rng) {
     const Kind kind = kindOf(level);
     const Shape shape = shapeOf(kind);
-
     size_t seg = 0;
     while (seg + 2 < kCurve.size() && kCurve[seg + 1].level < level) ++seg;
     const Anchor& a = kCurve[seg];
     const Anchor& b = kCurve[seg + 1];
     const int num = std::clamp(level, a.level, b.level) - a.level;
-    const int den = b.level - a.level;
-
-    int tenths = a.tenths + roundDiv((b.tenths - a.tenths) * num, den);
-    // Weights in hundredths of a percent so that small shifts survive integer division.
-    std::array<int, 6> w{};
-    for (size_t g = 0; g < 6; ++g) {
-        w[g] = 100 * a.mix[g] + roundDiv(100 * (b.mix[g] - a.mix[g]) * num, den);
-    }
-    // One draw per row whatever the kind, so that changing one row's kind leaves the others.
+    const int den = std::max(1, b.level - a.level);
+    const int survival = a.survival + roundDiv((b.survival - a.survival) * num, den);
+    int layers10 = 10 * a.layers + roundDiv(10 * (b.layers - a.layers) * num, den);
     const int jitter = rng.below(21) - 10;
-    if (kind == Kind::Plain || kind == Kind::Breather) tenths += jitter;
+    if (kind == Kind::Plain || kind == Kind::Breather) layers10 += jitter;
+    Target t;
+    t.layers = std::max(8, roundDiv(layers10 * shape.lengthPct, 1000));
+    t.risk = -std::log(survival / 1000.0) * shape.riskPct / 100.0;
+    return t;
+}
 
-    if (shape.shiftPct > 0) {
-        for (size_t g = 5; g-- > 0;) {
-            const int moved = w[g] * shape.shiftPct / 100;
-            w[g] -= moved;
-            w[g + 1] += moved;
-        }
-    } else if (shape.shiftPct < 0) {
-        for (size_t g = 1; g < 6; ++g) {
-            const int moved = w[g] * -shape.shiftPct / 100;
-            w[g] -= moved;
-            w[g - 1] += moved;
-        }
-    }
+// The highest grade a level's ordinary layers may have, and how many layers of grade 4 and up.
+int topGrade(int level) { return level < 4 ? 1 : level < 7 ? 2 : level < 30 ? 3 : 4; }
+int hardLimit(int level) {
+    if (level < 30) return 0;
+    if (level <= kLastRandomLevel) return level < 42 ? 1 : 2;
+    // Composed towers meet the hard grades in their chains; an ordinary hard layer, where the
+    // thumb must be exact, comes in only late.
+    return level <= 150 ? 0 : 1 + (level - 150) / 75;
+}
 
-    const int target = std::max(8, roundDiv(tenths * shape.lengthPct, 1000));
-    std::array<int, 6> e = apportion(target, w);
-
-    // The builder adds grade-4 and grade-5 layers of its own from level 51 and 151 on. Where that
-    // exceeds the curve's share, take the difference from the warm-up grades first, then from the
-    // table's own grade 5 and 4 layers, and last from up to half the hell layers, so the tower
-    // grows no longer than it must.
-    const std::array<int, 11> bonus = levelBonus(level - 1);
-    e[3] = std::max(e[3], bonus[4]);
-    e[4] = std::max(e[4], bonus[5]);
-    int over = std::accumulate(e.begin(), e.end(), 0) - target;
+// Raises layers one grade at a time while the tower stays within its risk: always from the grade
+// with the most layers, weighted by the grade (ties drawn), so the mix spreads instead of piling
+// up in the second grade.
+std::array<int, 6> spread(int count, double risk, const std::array<int, 6>& costs, int top, int hardCap,
+                          SplitMix& rng) {
+    std::array<int, 6> e{};
+    e[0] = count;
+    double used = count * costs[0] / 1000.0;
     constexpr int kKeepWarmUp = 2;
-    for (size_t g : {size_t{2}, size_t{1}, size_t{0}}) {
-        while (over > 0 && e[g] > 0 && e[0] + e[1] + e[2] > kKeepWarmUp) {
-            --e[g];
-            --over;
+    for (;;) {
+        int best = -1;
+        int bestCount = 0;
+        int ties = 0;
+        for (int g = 0; g + 1 < top; ++g) {
+            if (e[static_cast<size_t>(g)] <= (g == 0 ? kKeepWarmUp : 0)) continue;
+            if (g + 1 >= 3 && e[3] + e[4] + e[5] >= hardCap) continue;
+            const double step = (costs[static_cast<size_t>(g + 1)] - costs[static_cast<size_t>(g)]) / 1000.0;
+            if (used + step > risk) continue;
+            // Weighted by the square of the grade, so that layers move on up early.
+            const int n = e[static_cast<size_t>(g)] * (g + 1) * (g + 1);
+            if (n > bestCount) {
+                best = g;
+                bestCount = n;
+                ties = 1;
+            } else if (n == bestCount && rng.below(++ties) == 0) {
+                best = g;
+            }
+        }
+        if (best < 0) break;
+        --e[static_cast<size_t>(best)];
+        ++e[static_cast<size_t>(best + 1)];
+        used += (costs[static_cast<size_t>(best + 1)] - costs[static_cast<size_t>(best)]) / 1000.0;
+    }
+    return e;
+}
+
+// The builder's turn between two layers of a grade, drawn the same way it draws them.
+struct TurnRange {
+    int low, high;
+};
+constexpr std::array<TurnRange, 6> kTurns = {{{20, 60}, {60, 80}, {80, 120}, {90, 180}, {90, 220}, {90, 260}}};
+
+int drawTurn(int grade, SplitMix& rng) {
+    const TurnRange r = kTurns[static_cast<size_t>(grade - 1)];
+    const int turn = r.low + rng.below(r.high - r.low);
+    return rng.below(2) ? turn : -turn;
+}
+
+// What a template holds at an angle of its layer's frame.
+char sectorAt(const ManualEntry& e, double angle) {
+    const char* s = kRingSectors[static_cast<size_t>(std::clamp(e.grade, 1, 6) - 1)][static_cast<size_t>(e.index % 8)];
+    const int n = static_cast<int>(std::strlen(s));
+    const double width = 360.0 / n;
+    const int i = static_cast<int>(std::lround((angle - 270.0) / width));
+    return s[((i % n) + n) % n];
+}
+
+// The ball drops through the middle of a gap of `upper` (a player aims there) and lands where
+// `lower` is below it: fair when nothing deadly lies within the reach of a late thumb of that
+// spot. The layers share the tower's turn, so the spot in the lower frame is the upper one plus
+// the difference of their yaws.
+bool fairDrop(const ManualEntry& upper, const ManualEntry& lower) {
+    const char* s = kRingSectors[static_cast<size_t>(std::clamp(upper.grade, 1, 6) - 1)][static_cast<size_t>(upper.index % 8)];
+    const int n = static_cast<int>(std::strlen(s));
+    const double width = 360.0 / n;
+    constexpr double kReach = 24.0;  // degrees either side
+    for (int i = 0; i < n; ++i) {
+        if (s[i] != '_' || s[(i + n - 1) % n] == '_') continue;  // the first sector of a gap
+        int len = 0;
+        while (len < n && s[(i + len) % n] == '_') ++len;
+        const double middle = 270.0 + width * (i + (len - 1) / 2.0);
+        const double below = middle + lower.angle - upper.angle;
+        for (double d = -kReach; d <= kReach; d += 3.0) {
+            if (sectorAt(lower, below + d) == 'F') return false;
         }
     }
-    while (over > 0 && e[4] > bonus[5]) --e[4], --over;
-    while (over > 0 && e[3] > bonus[4]) --e[3], --over;
-    const int floor6 = (e[5] + 1) / 2;
-    while (over > 0 && e[5] > floor6) --e[5], --over;
+    return true;
+}
 
+// A composed tower: ordinary layers turned as the builder turns them, with chains spread
+// evenly among them (a shaft of four lined-up layers and a ring of the hard grades below it).
+// Every ordinary layer and every shaft is placed so that the drop onto it is fair; the ring a
+// chain ends in is smashed by the charged ball, so the layer after it is measured against the
+// shaft.
+std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng) {
+    const bool depth = isDepth(level);
+    const int chains = std::max(1, depth ? t.layers / 6 : t.layers / 9);
+    const int plain = std::max(4, t.layers - 5 * chains);
+    const int top = depth ? 4 : topGrade(level);
+    const int cap = depth ? plain / 3 : hardLimit(level);
+    const double risk = depth ? 4.0 : std::max(0.0, t.risk - chains * kChainRisk / 1000.0);
+    const std::array<int, 6> mix = spread(plain, risk, kComposedRisk, top, cap, rng);
+    // The ordinary layers in a drawn order, the warm-up grades first.
+    std::vector<int> grades;
+    for (int g = 0; g < 6; ++g) {
+        for (int i = 0; i < mix[static_cast<size_t>(g)]; ++i) grades.push_back(g + 1);
+    }
+    for (size_t i = grades.size(); i > 3; --i) {
+        const size_t j = 2 + static_cast<size_t>(rng.below(static_cast<int>(i) - 2));
+        std::swap(grades[i - 1], grades[j]);
+    }
+    std::vector<ManualEntry> out;
+    int yaw = rng.below(360);
+    bool hasAbove = false;
+    ManualEntry above;  // where the ball drops from onto the next layer
+    // A layer of grade g turned on from the one above, drawn again until its drop is fair.
+    auto place = [&](int g) {
+        ManualEntry e{g, rng.below(8), wrapAngle(yaw + drawTurn(g, rng))};
+        for (int attempt = 0; hasAbove && attempt < 40 && !fairDrop(above, e); ++attempt) {
+            e = {g, rng.below(8), wrapAngle(yaw + drawTurn(g, rng))};
+        }
+        yaw = e.angle;
+        above = e;
+        hasAbove = true;
+        return e;
+    };
+    size_t next = 0;
+    for (int c = 0; c <= chains; ++c) {
+        // The ordinary layers before chain c (or after the last one).
+        const size_t until = c == chains ? grades.size() : grades.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chains + 1);
+        for (; next < until; ++next) out.push_back(place(grades[next]));
+        if (c == chains) break;
+        const int shaft = level > 150 && rng.below(3) == 0 ? 2 : 1;
+        const int hard = level < 100 ? 4 : level < 180 ? 4 + rng.below(2) : 5 + rng.below(2);
+        const ManualEntry shaftLayer = place(shaft);
+        for (int i = 0; i < 4; ++i) out.push_back(shaftLayer);
+        out.push_back({depth ? 6 : hard, rng.below(8), wrapAngle(yaw + rng.below(360))});
+    }
+    return out;
+}
+
+// Composed towers the difficulty report found far harder for the casual player than their
+// neighbours (a spot where a late thumb lands on a deadly piece): drawn again with the given
+// round. Rerun the report after changing the curve and list the spikes it shows.
+constexpr std::array<std::pair<int, int>, 23> kRedrawn = {{
+    {69, 1}, {109, 1}, {135, 1}, {156, 1}, {167, 1}, {171, 1}, {178, 1}, {183, 1}, {185, 2},
+    {191, 1}, {213, 1}, {219, 1}, {229, 1}, {231, 1}, {254, 1}, {262, 2}, {267, 1}, {268, 1},
+    {283, 1}, {290, 1}, {295, 3}, {297, 1}, {300, 1}
+}};
+
+int redrawOf(int level) {
+    for (const auto& [l, round] : kRedrawn) {
+        if (l == level) return round;
+    }
+    return 0;
+}
+
+GradeSetRow curveRow(int level, SplitMix& rng) {
+    const Kind kind = kindOf(level);
+    const Target t = targetOf(level, rng);
     GradeSetRow row;
     row.level = level;
-    for (size_t g = 0; g < 6; ++g) {
-        row.degree[g] = e[g] - bonus[g + 1];
+    if (level <= kLastRandomLevel && kind != Kind::Depth) {
+        const std::array<int, 6> e = spread(t.layers, t.risk, kRandomRisk, topGrade(level), hardLimit(level), rng);
+        for (size_t g = 0; g < 6; ++g) row.degree[g] = e[g];
+    } else {
+        row.manual = composeTower(level, t, rng);
+        // The degree cells mirror the hand-made grades; they are what the level falls back to if
+        // the "manual" cell is ever cut below six entries.
+        for (const ManualEntry& e : row.manual) ++row.degree[static_cast<size_t>(e.grade - 1)];
     }
     row.type = kind == Kind::Challenge ? 1 : kind == Kind::Depth ? 2 : 0;
     if (kind == Kind::Challenge) row.color = 1 + ((level - 10) / 12 * 4) % 9;
@@ -233,57 +356,6 @@ std::vector<SetPiece> setPieces() {
         Layout().line(1, 3, 4, 30).line(2, 1, 1, 210).line(1, 3, 4, 120).line(2, 1, 1, 300).spiral(
             2, 2, 3, 0, 70));
     add(13, 0, 0, Layout().spiral(2, 3, 14, 0, 30));
-    add(19, 0, 0,
-        Layout().spiral(2, 4, 5, 0, 70).zigzag(3, 0, 6, 90, 270).line(3, 1, 4, 45).spiral(
-            3, 2, 3, 100, -50));
-    // Set pieces.
-    add(37, 4, 0, Layout().spiral(3, 3, 8, 0, 40).spiral(3, 3, 8, 320, -40).line(3, 5, 3, 180));
-    add(55, 7, 0, Layout().spiral(3, 6, 2, 0, 90).spiral(4, 0, 20, 180, 36));
-    {
-        Layout l;
-        for (int k = 0; k < 8; ++k) l.line(4, 1, 3, k * 135);
-        add(77, 2, 0, l);
-    }
-    add(99, 9, 0,
-        Layout().spiral(3, 7, 6, 0, 60).zigzag(4, 2, 10, 30, 210).line(5, 0, 4, 120).spiral(
-            5, 1, 8, 0, -45));
-    {
-        Layout l;
-        for (int k = 0; k < 8; ++k) l.spiral(5, k % 2 ? 3 : 2, 4, k * 90, k % 2 ? -30 : 30);
-        add(124, 5, 1, l);
-    }
-    {
-        Layout l;
-        for (int k = 0; k < 5; ++k) l.line(4, 4, 4, k * 72).line(5, 5, 1, k * 72 + 150);
-        l.spiral(5, 6, 8, 0, 40);
-        add(153, 3, 1, l);
-    }
-    add(177, 8, 1, Layout().spiral(3, 4, 4, 0, 20).spiral(5, 2, 32, 80, 20));
-    {
-        Layout l;
-        for (int k = 0; k < 10; ++k) l.zigzag(5, 3, 3, 90, 270).line(6, k % 8, 1, k * 36);
-        add(199, 1, 1, l);
-    }
-    {
-        Layout l;
-        for (int n = 2; n <= 6; ++n) l.line(5, 7, n, n * 50).line(6, 0, 1, n * 50 + 180);
-        l.spiral(6, 1, 15, 0, 24);
-        add(227, 6, 1, l);
-    }
-    add(253, 2, 2,
-        Layout().spiral(4, 6, 6, 0, 72).spiral(5, 4, 12, 36, 72).spiral(6, 2, 24, 0, -72));
-    {
-        Layout l;
-        for (int k = 0; k < 9; ++k) l.line(5, k % 8, 4, k * 40).line(6, 4, 1, k * 40 + 180);
-        add(277, 7, 2, l);
-    }
-    add(299, 9, 2,
-        Layout()
-            .spiral(4, 7, 4, 0, 45)
-            .zigzag(5, 6, 8, 0, 180)
-            .spiral(6, 5, 16, 0, 30)
-            .zigzag(6, 6, 8, 90, 270)
-            .spiral(6, 7, 12, 0, -40));
     return pieces;
 }
 
@@ -317,10 +389,14 @@ int towerLayers(const GradeSetRow& row) {
 }
 
 std::vector<GradeSetRow> gradeSetRows() {
-    SplitMix rng(kSeed);
     std::vector<GradeSetRow> rows;
     rows.reserve(kGradeSetRows);
-    for (int level = 1; level <= kGradeSetRows; ++level) rows.push_back(randomRow(level, rng));
+    for (int level = 1; level <= kGradeSetRows; ++level) {
+        // A sequence of its own per row, so that retuning one row leaves the others as they are.
+        SplitMix rng(kSeed ^ (0xD1B54A32D192ED03ull * static_cast<uint64_t>(level)) ^
+                     (0x8CB92BA72F3D8DD7ull * static_cast<uint64_t>(redrawOf(level))));
+        rows.push_back(curveRow(level, rng));
+    }
     for (const SetPiece& p : setPieces()) {
         GradeSetRow& row = rows[static_cast<size_t>(p.level - 1)];
         row.manual = p.entries;

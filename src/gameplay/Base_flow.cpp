@@ -35,8 +35,10 @@ void Base::StartGame() {
     if (mc* ball = mc::Instance()) ball->setStartUp = true;
     forceCount = 0;
     showADCount = 0;
-    for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount",
-                            "ADReviveUseCount"}) {
+    // "FailCount" stays: it counts the failures on this level across restarts, so that the
+    // builder can ease an early level that keeps beating the player. A win, the next level and
+    // the daily grant zero it.
+    for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"}) {
         Prefs::SetInt(key, 0);
     }
     mc::startTime = Clock::localNow();

@@ -10,6 +10,7 @@
 #include "framework/Debug.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "platform/prefs.h"
 
 namespace rf {
 namespace {
@@ -39,6 +40,65 @@ TEST(Autoplay, BotClearsThirtyLevels) {
     }
     const std::vector<std::string> second = playLines(30, 7);
     EXPECT_EQ(first, second) << "the same seed plays the same levels";
+}
+
+// Two headless runs of one level on one profile play two levels: the first run ends only after
+// its win is saved.
+TEST(Autoplay, EachRunOfOneLevelStartsWhereTheLastEnded) {
+    for (int start : {0, 8}) {
+        FreshProfile profile;
+        Prefs::SetInt("currentLevel", start);
+        AutoplayOptions o;
+        o.levels = 1;
+        std::vector<int> played;
+        for (int run = 0; run < 2; ++run) {
+            o.seed = static_cast<uint64_t>(3 + run);
+            const std::vector<LevelReport> r = runAutoplay(o);
+            ASSERT_EQ(r.size(), 1u);
+            ASSERT_EQ(r[0].result, "win") << formatReport(r[0]);
+            played.push_back(r[0].level);
+        }
+        EXPECT_EQ(played, (std::vector<int>{start + 1, start + 2}));
+        EXPECT_EQ(Prefs::GetInt("currentLevel", -1), start + 2);
+    }
+}
+
+// Hell stage 15 is not in the box's list of buttons; the bot starts it as the list would, plays
+// one attempt per ticket through the box that reopens after every run, then closes the box and
+// goes back to the levels. Before level 20 the box stays shut.
+TEST(Autoplay, PlaysAHellStageOncePerTicket) {
+    FreshProfile profile;
+    Prefs::SetInt("currentLevel", 20);
+    Prefs::SetInt("currentTickets", 2);
+    AutoplayOptions o;
+    o.levels = 5;
+    o.hellStage = 15;
+    o.seed = 4;
+    const std::vector<LevelReport> r = runAutoplay(o);
+    ASSERT_EQ(r.size(), 2u);
+    for (const LevelReport& a : r) {
+        EXPECT_TRUE(a.hell);
+        EXPECT_EQ(a.level, 15);
+        EXPECT_GE(a.reached, 0);
+        EXPECT_LE(a.reached, 100);
+        EXPECT_EQ(a.reached == 100, a.result == "win") << formatReport(a);
+        EXPECT_NE(formatReport(a).find("hell 15  attempt"), std::string::npos) << formatReport(a);
+    }
+    EXPECT_EQ(Prefs::GetInt("currentTickets", -1), 0);
+    // With no ticket left the bot closes the box that opens after a hell run and plays on.
+    Prefs::SetInt("crazyStat", 1);
+    o.hellStage = 0;
+    o.levels = 1;
+    const std::vector<LevelReport> after = runAutoplay(o);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FALSE(after[0].hell);
+    EXPECT_EQ(after[0].level, 21);
+
+    profile.reset();
+    Prefs::SetInt("currentLevel", 5);
+    o.hellStage = 3;
+    EXPECT_TRUE(runAutoplay(o).empty());
+    EXPECT_FALSE(hellModeOpen());
 }
 
 bool hasError() {

@@ -139,6 +139,43 @@ TEST_F(Flow, RestartCasesStraddleTheProtectLevel) {
     EXPECT_GE(protect, 1) << "level 1 must not be above ProtectLevel for the restart cases";
 }
 
+// Failures on a level are kept across its restarts, so the builder eases an early level that
+// keeps beating the player: after nine failures in a row on level 20, each beyond twice the
+// blessing count moves a layer of the hard end of the tower to the easy grade.
+TEST_F(Flow, NineFailuresInARowOnLevelTwentyEaseItsTower) {
+    launch(19, 30);
+    startRun();
+    const auto fresh = base().GradeCount;
+    int above2 = 0;
+    for (size_t g = 3; g <= 10; ++g) above2 += fresh[g];
+    for (int fail = 1; fail <= 9; ++fail) {
+        h.step();
+        freeze();
+        touch(currentPieceTagged("Fail"));
+        ASSERT_EQ(mc::stat, mc::DEAD);
+        ASSERT_EQ(h.prefs().getInt("FailCount", -1), fail);
+        ball().Restart();
+        h.runSeconds(0.5);
+        startRun();
+        ASSERT_EQ(h.prefs().getInt("FailCount", -1), fail) << "a new run of the same level keeps the count";
+    }
+    // Each pass moves one layer while any is left above grade 2.
+    const int passes = std::min(above2, 9 - 2 * Config::var(Config::FailBlessCount));
+    ASSERT_GT(passes, 0) << "level 20 needs layers above grade 2 to show the easing";
+    const auto& eased = base().GradeCount;
+    int easedAbove2 = 0;
+    for (size_t g = 3; g <= 10; ++g) easedAbove2 += eased[g];
+    EXPECT_EQ(eased[2], fresh[2] + passes);
+    EXPECT_EQ(easedAbove2, above2 - passes);
+    EXPECT_EQ(eased[1], fresh[1]);
+
+    // A win clears the count: the next level starts from a fresh tower.
+    h.step();
+    freeze();
+    ball().Win();
+    EXPECT_EQ(h.prefs().getInt("FailCount", -1), 0);
+}
+
 // ---- win and the next stage ----------------------------------------------------------------
 
 TEST_F(Flow, WinThenNextStageStartsTheNextLevelWithoutTheMenu) {

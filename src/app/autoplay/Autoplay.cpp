@@ -7,11 +7,14 @@
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "gameplay/startGameWithAnimation.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/saturate.h"
 #include "platform/render.h"
+#include "platform/time.h"
 #include "app/autoplay/GameSession.h"
 #include "scene/GameScene.h"
 
@@ -38,6 +41,51 @@ constexpr float kRingRadius = 4.0f;   // where the ball stands
 constexpr float kMargin = 2.0f;       // degrees kept clear beside the ball's footprint
 
 }  // namespace
+
+bool hellModeOpen() { return Base::currentLevel + 1 > 19; }
+
+PlayerModel PlayerModel::expert() { return PlayerModel{}; }
+
+// About a quarter of a second to react, a thumb that turns the tower by at most 400 degrees a
+// second, a few degrees off the aim, and a short rest between swipes.
+PlayerModel PlayerModel::casual() {
+    PlayerModel m;
+    m.name = "casual";
+    m.reactionFrames = 15;
+    m.maxTurnPerFrame = 400.0f / 60.0f;
+    m.aimNoise = 3.0f;
+    m.pauseFrames = 5;
+    return m;
+}
+
+// Slower to see and to move, further off the aim, and one swipe in seven starts the wrong way.
+PlayerModel PlayerModel::novice() {
+    PlayerModel m;
+    m.name = "novice";
+    m.reactionFrames = 24;
+    m.maxTurnPerFrame = 270.0f / 60.0f;
+    m.aimNoise = 7.0f;
+    m.pauseFrames = 14;
+    m.wrongWay = 0.15f;
+    m.wrongWayFrames = 10;
+    return m;
+}
+
+PlayerModel PlayerModel::swiper() {
+    PlayerModel m;
+    m.name = "random";
+    m.random = true;
+    return m;
+}
+
+bool PlayerModel::byName(const std::string& name, PlayerModel& out) {
+    if (name == "expert") out = expert();
+    else if (name == "casual") out = casual();
+    else if (name == "novice") out = novice();
+    else if (name == "random") out = swiper();
+    else return false;
+    return true;
+}
 
 std::vector<Arc> layerArcs(const GameObject& layer, float radius) {
     std::vector<Arc> arcs;
@@ -148,6 +196,19 @@ void Autoplay::think(Session& session) {
         if (open(d[1])) tapButton(scene, d[1]);  // the offer's close control comes after 5 s
         return;
     }
+    if (shown(ui->hellModeBox)) {
+        // The box opens again after every hell run: play the chosen stage once more, or close it.
+        if (hellStage <= 0 || Base::currentTickets < 1 || !hellModeOpen()) {
+            tapButton(scene, "Canvas/hellModeBox/card/close");
+        } else if (scene.find("Canvas/hellModeBox/card/stage" + std::to_string(hellStage))) {
+            tapButton(scene, "Canvas/hellModeBox/card/stage" + std::to_string(hellStage));
+        } else if (auto* starter = scene.findObjectOfType<startGameWithAnimation>(true)) {
+            // A stage whose button is not on screen starts as that button would start it.
+            starter->StartAnimation(hellStage);
+            cooldown_ = 40;
+        }
+        return;
+    }
     if (shown(ball->finishMenu)) {
         if (!holdPanels) tapButton(scene, "Canvas/finishMenu/next");
         return;
@@ -158,35 +219,37 @@ void Autoplay::think(Session& session) {
         return;
     }
     if (mc::stat == mc::WAITTING && shown(ui->mainScence) && shown(ui->MM)) {
-        tapButton(scene, "Canvas/SafeArea/mainScence/MM/play");
+        if (hellStage > 0 && Base::currentTickets > 0 && hellModeOpen()) tapButton(scene, "Canvas/SafeArea/mainScence/MM/hell");
+        else tapButton(scene, "Canvas/SafeArea/mainScence/MM/play");
         return;
     }
     if (mc::stat == mc::PLAYING && ball->isGameStarted && ball->isActive) steer(*ball, *base);
 }
 
-void Autoplay::steer(mc& ball, Base& base) {
+bool Autoplay::aim(mc& ball, Base& base, float& turn) {
     const int id = ball.currentPlayformId;
-    if (id < 0 || id >= static_cast<int>(base.platforms.size())) return;
+    if (id < 0 || id >= static_cast<int>(base.platforms.size())) return false;
     GameObject* layer = base.platforms[static_cast<size_t>(id)].get();
-    if (!layer) return;
+    if (!layer) return false;
     if (cachedLayer_.get() != layer) {
         cachedLayer_ = layer;
         cachedArcs_ = layerArcs(*layer, kRingRadius);
     }
-    const float w = static_cast<float>(Screen::width);
+    const std::vector<Arc>* arcs = &cachedArcs_;
+    planLayer_ = id;
     const Vec3 bp = ball.transform().position();
     const float vy = ball.body ? ball.body->velocity.y : 0.0f;
-    const float ringY = layer->transform().position().y;
+    float ringY = layer->transform().position().y;
     const float bottom = bp.y - kBallRadius;
     // Inside the ring's band the ball could catch a piece side-on: keep the tower still.
     const bool inBand = bottom < ringY + 1.2f && bp.y + kBallRadius > ringY - 0.2f;
-    const bool landing = vy < 0 && bottom < ringY + 1.0f + 2.5f;
+    bool landing = vy < 0 && bottom < ringY + 1.0f + 2.5f;
 
-    const float yaw = yawOf(layer->transform().rotation());
-    const float ballAngle = wrap360(std::atan2(bp.z, bp.x) * kRad2Deg + yaw);
+    float yaw = yawOf(layer->transform().rotation());
+    float ballAngle = wrap360(std::atan2(bp.z, bp.x) * kRad2Deg + yaw);
     const float halfFoot = std::asin(kBallRadius / kRingRadius) * kRad2Deg + kMargin;
     auto covered = [&](float a, Arc::Kind kind) {
-        for (const Arc& arc : cachedArcs_) {
+        for (const Arc& arc : *arcs) {
             if (arc.kind != kind) continue;
             for (float d : {-halfFoot, 0.0f, halfFoot}) {
                 if (inArc(arc, a + d)) return true;
@@ -195,19 +258,62 @@ void Autoplay::steer(mc& ball, Base& base) {
         return false;
     };
     auto solid = [&](float a) {
-        for (const Arc& arc : cachedArcs_) {
+        for (const Arc& arc : *arcs) {
             for (float d : {-halfFoot, 0.0f, halfFoot}) {
                 if (inArc(arc, a + d)) return true;
             }
         }
         return false;
     };
+    // Frames until the ball's bottom comes down to `level` (the bounce's rhythm, which a player
+    // knows by feel).
+    const float drag = ball.body ? std::max(0.0f, ball.body->drag) : 0.0f;
+    auto framesUntilDown = [&](float level) {
+        float y = bottom, v = vy;
+        int frames = 0;
+        for (; frames < 240; ++frames) {
+            const float dt = static_cast<float>(Time::kStep);
+            v += Physics::gravity.y * dt;
+            v *= std::max(0.0f, 1.0f - drag * dt);
+            y += v * dt;
+            if (v < 0 && y <= level) break;
+        }
+        return frames;
+    };
+    // A person looks through the gap the ball is dropping into at the ring below it, once the
+    // ball will be through before a turn begun now takes effect.
+    if (lookAhead_ && vy < 0 && !solid(ballAngle) && id + 1 < static_cast<int>(base.platforms.size()) &&
+        framesUntilDown(ringY - 0.2f - 2.0f * kBallRadius) <= model_.reactionFrames) {
+        if (GameObject* below = base.platforms[static_cast<size_t>(id + 1)].get()) {
+            if (nextLayer_.get() != below) {
+                nextLayer_ = below;
+                nextArcs_ = layerArcs(*below, kRingRadius);
+            }
+            arcs = &nextArcs_;
+            planLayer_ = id + 1;
+            ringY = below->transform().position().y;
+            landing = false;
+            yaw = yawOf(below->transform().rotation());
+            ballAngle = wrap360(std::atan2(bp.z, bp.x) * kRad2Deg + yaw);
+        }
+    }
     bool hasDeadly = false;
-    for (const Arc& arc : cachedArcs_) hasDeadly = hasDeadly || arc.kind == Arc::Deadly;
+    for (const Arc& arc : *arcs) hasDeadly = hasDeadly || arc.kind == Arc::Deadly;
+    // A person knows the rhythm of the bounce: a turn that cannot be finished before the ball
+    // comes down (after the time it takes to react) is not started; a nearer spot is chosen.
+    float reach = -1.0f;
+    if (model_.maxTurnPerFrame > 0 && !suicidal) {
+        reach = static_cast<float>(std::max(0, framesUntilDown(ringY + 1.0f) - model_.reactionFrames)) *
+                model_.maxTurnPerFrame;
+    }
     // The best landing angle: through a gap if there is one, else on safe ground, else the
     // finish; the one needing the smallest turn.
     float target = ballAngle;
     float bestCost = 1e9f;
+    // Out of reach everywhere: anywhere safe is better than standing still over whatever comes.
+    for (int pass = 0; pass < 2 && bestCost >= 1e8f; ++pass) {
+    if (pass == 1 && reach < 0) break;
+    const bool useReach = pass == 0 && reach >= 0;
     for (int step = 0; step < 360; step += 2) {
         const float a = static_cast<float>(step);
         float cost;
@@ -216,7 +322,7 @@ void Autoplay::steer(mc& ball, Base& base) {
             // but not so many in a row that the ball charges and would smash what it meets.
             // The whole footprint on the deadly piece: its edge alone may miss it.
             bool onDeadly = false;
-            for (const Arc& arc : cachedArcs_) {
+            for (const Arc& arc : *arcs) {
                 if (arc.kind == Arc::Deadly && inArc(arc, a - halfFoot * 0.5f) && inArc(arc, a + halfFoot * 0.5f))
                     onDeadly = true;
             }
@@ -224,6 +330,8 @@ void Autoplay::steer(mc& ball, Base& base) {
             else if (!solid(a)) cost = hasDeadly ? 1e6f : (ball.isWarm() ? 300 : 100);
             else if (covered(a, Arc::Safe)) cost = 200;
             else continue;
+        } else if (useReach && std::fabs(shortest(ballAngle, a)) > reach) {
+            continue;
         } else if (!solid(a)) {
             cost = 0;
         } else if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish))) {
@@ -231,17 +339,55 @@ void Autoplay::steer(mc& ball, Base& base) {
         } else {
             continue;
         }
+        // Nothing good within reach: off whatever is below by the shortest way.
+        if (pass == 1) cost = 0;
         cost += std::fabs(shortest(ballAngle, a));
         if (cost < bestCost) {
             bestCost = cost;
             target = a;
         }
     }
-    float turn = shortest(ballAngle, target);
-    if (inBand) turn = 0;
+    }
+    if (aimAtCentre_ && bestCost < 1e8f) {
+        // A person aims at the middle of the opening, not at its near edge: walk out to both
+        // ends of the stretch of equally good angles around the target.
+        auto kindAt = [&](float a) {
+            if (!solid(a)) return 0;
+            if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish))) return 1;
+            return 2;
+        };
+        const int kind = kindAt(target);
+        // Into a gap: its middle. Onto safe ground: a little way in from its edge.
+        const float most = kind == 0 ? 180.0f : 8.0f;
+        float lo = 0, hi = 0;
+        while (lo > -most && kindAt(target + lo - 1.0f) == kind) lo -= 1.0f;
+        while (hi < most && kindAt(target + hi + 1.0f) == kind) hi += 1.0f;
+        target = wrap360(target + (kind == 0 ? 0.5f * (lo + hi) : (hi > -lo ? hi : lo)));
+    }
+    turn = shortest(ballAngle, target);
+    holdNow_ = inBand;
+    if (inBand && !lookAhead_) turn = 0;  // a person's hold is applied as it happens
     // About to land on something deadly with no time to aim: still move off it.
     if (landing && !covered(ballAngle, Arc::Deadly) && bestCost >= 400) turn = 0;
 
+    return true;
+}
+
+void Autoplay::steer(mc& ball, Base& base) {
+    if (model_.random) {
+        swipeAtRandom();
+        return;
+    }
+    if (model_.reactionFrames > 0 || model_.maxTurnPerFrame > 0 || model_.aimNoise > 0 ||
+        model_.pauseFrames > 0 || model_.wrongWay > 0) {
+        aimAtCentre_ = true;
+        lookAhead_ = true;
+        steerLikeAPerson(ball, base);
+        return;
+    }
+    float turn = 0;
+    if (!aim(ball, base, turn)) return;
+    const float w = static_cast<float>(Screen::width);
     // Turning the tower by `turn` moves the ball's angle in the layer by the same amount; a
     // drag of dx pixels turns the tower by -dx / width * rotateSpeed degrees.
     float dx = -turn * w / base.rotateSpeed;
@@ -266,8 +412,133 @@ void Autoplay::steer(mc& ball, Base& base) {
     input_->moveTo({pointerX_, y});
 }
 
+uint64_t Autoplay::nextRandom() {
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+float Autoplay::uniform(float lo, float hi) {
+    const double u = static_cast<double>(nextRandom() >> 11) * (1.0 / 9007199254740992.0);
+    return lo + static_cast<float>(u) * (hi - lo);
+}
+
+void Autoplay::lift() {
+    // Where the thumb rests: no movement on the last frame, so no fling.
+    input_->push({false, {pointerX_, static_cast<float>(Screen::height) * 0.7f}, 0});
+    dragging_ = false;
+}
+
+void Autoplay::dragBy(float turn, const Base& base) {
+    const float w = static_cast<float>(Screen::width);
+    const float y = static_cast<float>(Screen::height) * 0.7f;
+    float dx = -turn * w / base.rotateSpeed;
+    dx = std::clamp(dx, -base.maxRotSpeed + 1.0f, base.maxRotSpeed - 1.0f);
+    const float next = pointerX_ + dx;
+    if (next < w * 0.1f || next > w * 0.9f) {
+        lift();  // out of room: the thumb goes back to the middle on the next swipe
+        return;
+    }
+    pointerX_ = next;
+    input_->moveTo({pointerX_, y});
+    moved_ = moved_ || dx != 0;
+}
+
+void Autoplay::steerLikeAPerson(mc& ball, Base& base) {
+    // What the player saw: the aim is taken from the tower as it was reactionFrames ago. The
+    // thumb knows how far it has turned since, so the remaining turn is measured from now.
+    Seen now;
+    float turn = 0;
+    now.act = aim(ball, base, turn) && turn != 0;
+    now.rootTarget = base.currentAngle + turn;
+    now.layer = planLayer_;
+    seen_.push_back(now);
+    const size_t delay = static_cast<size_t>(model_.reactionFrames) + 1;
+    if (seen_.size() > delay) seen_.erase(seen_.begin());
+    if (seen_.size() < delay) return;
+    const Seen& s = seen_.front();
+    if (pause_ > 0) {
+        --pause_;
+        return;
+    }
+    if (!dragging_) {
+        if (!s.act || std::fabs(s.rootTarget - base.currentAngle) < 1.0f) return;
+        pointerX_ = static_cast<float>(Screen::width) * 0.5f;
+        input_->press({pointerX_, static_cast<float>(Screen::height) * 0.7f});
+        dragging_ = true;
+        moved_ = false;
+        lockedTarget_ = s.rootTarget;
+        lockedLayer_ = s.layer;
+        // Box-Muller: the aim error of this swipe.
+        const float u1 = std::max(1e-6f, uniform(0.0f, 1.0f));
+        const float u2 = uniform(0.0f, 1.0f);
+        swipeNoise_ = model_.aimNoise * std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
+        wrongLeft_ = uniform(0.0f, 1.0f) < model_.wrongWay ? model_.wrongWayFrames : 0;
+        return;
+    }
+    if (!s.act || holdNow_) return;  // waiting for the ball: the thumb stays where it is
+    // A swipe keeps its aim until the ball reaches another ring; a view that flips from one
+    // side to the other on the same ring does not make the thumb dither.
+    if (s.layer != lockedLayer_) {
+        lockedTarget_ = s.rootTarget;
+        lockedLayer_ = s.layer;
+    }
+    const float want = lockedTarget_ + swipeNoise_ - base.currentAngle;
+    if (std::fabs(want) < 1.0f) {
+        // Where the thumb meant to go, give or take its error: lift it and look again.
+        lift();
+        pause_ = model_.pauseFrames;
+        return;
+    }
+    float step = want;
+    if (model_.maxTurnPerFrame > 0) step = std::clamp(step, -model_.maxTurnPerFrame, model_.maxTurnPerFrame);
+    if (wrongLeft_ > 0) {
+        --wrongLeft_;
+        step = -step;
+    }
+    dragBy(step, base);
+}
+
+void Autoplay::swipeAtRandom() {
+    const float w = static_cast<float>(Screen::width);
+    const float y = static_cast<float>(Screen::height) * 0.7f;
+    if (randomLeft_ > 0) {
+        --randomLeft_;
+        if (dragging_) {
+            const float next = pointerX_ + randomSpeed_;
+            if (next < w * 0.02f || next > w * 0.98f) {
+                randomLeft_ = 0;
+                return;
+            }
+            pointerX_ = next;
+            input_->moveTo({pointerX_, y});
+        }
+        return;
+    }
+    if (dragging_) {
+        // End the drag: half the time still moving, which flings the tower on.
+        if (randomFling_) pointerX_ = std::clamp(pointerX_ + randomSpeed_, 0.0f, w);
+        input_->push({false, {pointerX_, y}, 0});
+        dragging_ = false;
+        randomLeft_ = static_cast<int>(uniform(5.0f, 60.0f));
+        return;
+    }
+    pointerX_ = uniform(0.25f, 0.75f) * w;
+    input_->press({pointerX_, y});
+    dragging_ = true;
+    randomSpeed_ = uniform(2.0f, 30.0f) * (uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
+    randomLeft_ = static_cast<int>(uniform(3.0f, 25.0f));
+    randomFling_ = uniform(0.0f, 1.0f) < 0.5f;
+}
+
 std::string formatReport(const LevelReport& r) {
     char buf[160];
+    if (r.hell) {
+        std::snprintf(buf, sizeof buf, "hell %2d  attempt %2d  %-4s  reached %3d%%  frames %6ld", r.level,
+                      r.attempt, r.result.c_str(), r.reached, r.frames);
+        return buf;
+    }
     std::snprintf(buf, sizeof buf, "level %3d  %-4s  score %6d  frames %6ld  smashed %3d", r.level,
                   r.result.c_str(), r.score, r.frames, r.smashed);
     return buf;
@@ -289,6 +560,13 @@ void LevelTracker::observe() {
         r.score = mc::score;
         r.frames = frames_;
         r.smashed = Base::forceCount;
+        r.hell = Base::GameMode != 0;
+        r.attempt = static_cast<int>(reports_.size()) + 1;
+        if (Base* base = Base::Instance(); base && mc::Instance()) {
+            const int n = static_cast<int>(base->platforms.size());
+            const int id = mc::Instance()->currentPlayformId;
+            r.reached = s == mc::EVENT ? 100 : n > 1 ? std::clamp(id * 100 / (n - 1), 0, 99) : 0;
+        }
         reports_.push_back(r);
         stuck_ = stuck_ || frames_ > maxFrames_;
     }
@@ -296,15 +574,36 @@ void LevelTracker::observe() {
 
 std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
     auto session = startGameSession({.seed = o.seed, .beforeLoad = o.beforeLoad});
-    session->setPlayer(std::make_unique<Autoplay>());
+    auto bot = std::make_unique<Autoplay>(o.player, o.seed);
+    bot->hellStage = o.hellStage;
+    session->setPlayer(std::move(bot));
     LevelTracker tracker(o.maxFramesPerLevel);
     const long limit = static_cast<long>(o.maxFramesPerLevel) * std::max(1, o.levels) * 4;
     for (long f = 0; f < limit && static_cast<int>(tracker.reports().size()) < o.levels; ++f) {
+        // Out of tickets at the menu, or hell mode still closed: no hell attempt can start.
+        // (A stage being started has its ticket spent already and GameMode set.)
+        if (o.hellStage > 0 && !tracker.inRun() && mc::stat == mc::WAITTING && Base::GameMode == 0 &&
+            (Base::currentTickets < 1 || !hellModeOpen())) {
+            UI* ui = UI::Instance();
+            if (ui && ui->MM && ui->MM->activeInHierarchy()) break;
+        }
         const size_t before = tracker.reports().size();
         session->step();
         tracker.observe();
         if (o.onReport && tracker.reports().size() > before) o.onReport(tracker.reports().back());
         if (tracker.stuck()) break;  // report and stop
+    }
+    // Play on until the finish panel of the last win shows: the whole finish sequence has run
+    // (a skin offer answered on the way), so nothing of the win is left to save.
+    const bool endedOnAWin = static_cast<int>(tracker.reports().size()) >= o.levels && !tracker.stuck() &&
+                             tracker.reports().back().result == "win";
+    if (endedOnAWin) {
+        session->runUntil(
+            [] {
+                mc* ball = mc::Instance();
+                return ball && ball->finishMenu && ball->finishMenu->activeInHierarchy();
+            },
+            60 * 10);
     }
     return tracker.reports();
 }

@@ -25,8 +25,37 @@ struct Arc {
 // The arcs the pieces of a layer cover at the ball's radius, in the layer's frame.
 std::vector<Arc> layerArcs(const GameObject& layer, float radius);
 
+// How a player's thumb plays. The expert is the bot at its best: it sees and acts in the same
+// frame and turns as far as one drag can. The others stand for people: they act on what they saw
+// a moment ago, their finger has a top speed, their aim is off by a few degrees, they lift the
+// thumb between swipes, and some start a swipe the wrong way. The random player swipes blindly.
+struct PlayerModel {
+    std::string name = "expert";
+    int reactionFrames = 0;        // frames between seeing the tower and acting on it
+    float maxTurnPerFrame = 0.0f;  // degrees of tower turn the finger makes per frame; 0: no limit
+    float aimNoise = 0.0f;         // degrees, spread of where each swipe ends against its aim
+    int pauseFrames = 0;           // thumb lifted between two swipes
+    float wrongWay = 0.0f;         // chance that a swipe starts the wrong way
+    int wrongWayFrames = 0;        // how long it takes to notice
+    bool random = false;           // swipes without looking
+
+    static PlayerModel expert();
+    static PlayerModel casual();
+    static PlayerModel novice();
+    static PlayerModel swiper();
+    // "expert", "casual", "novice" or "random"; false for any other name.
+    static bool byName(const std::string& name, PlayerModel& out);
+};
+
+// The hell box opens once level 20 is reached (the menu says so otherwise).
+bool hellModeOpen();
+
 class Autoplay : public Player {
 public:
+    Autoplay() = default;
+    // A player of the given kind; `seed` drives its noise, so the same seed plays the same way.
+    Autoplay(PlayerModel model, uint64_t seed) : model_(std::move(model)), rng_(seed ^ 0x9E3779B97F4A7C15ull) {}
+
     // Decides this frame's pointer sample and queues it in the session's script.
     void think(Session& session) override;
 
@@ -40,11 +69,23 @@ public:
     bool holdPanels = false;
     // Takes its hands off: no decision and no pointer change while set.
     bool paused = false;
+    // The hell stage to play from the hell box (0: close the box and play levels).
+    int hellStage = 0;
+    const PlayerModel& model() const { return model_; }
 
 private:
     void tapButton(Scene& scene, const std::string& path);
     void tapAt(Scene& scene, const GameObject& target);
     void steer(mc& ball, Base& base);
+    // The turn the bot wants now (degrees of tower turn), or false to keep the tower still.
+    bool aim(mc& ball, Base& base, float& turn);
+    void steerLikeAPerson(mc& ball, Base& base);
+    void swipeAtRandom();
+    void lift();
+    // Drags the pointer so the tower turns by `turn` degrees this frame.
+    void dragBy(float turn, const Base& base);
+    uint64_t nextRandom();
+    float uniform(float lo, float hi);
 
     ScriptedInput* input_ = nullptr;  // the session's script, set by each think()
     bool dragging_ = false;
@@ -53,6 +94,30 @@ private:
     int taps_ = 0;
     Handle<GameObject> cachedLayer_;
     std::vector<Arc> cachedArcs_;
+
+    PlayerModel model_;
+    uint64_t rng_ = 0x2545F4914F6CDD1Dull;
+    struct Seen {
+        bool act = false;
+        float rootTarget = 0;  // the tower angle the player wants, as it saw the tower
+        int layer = 0;         // the ring that aim is about
+    };
+    std::vector<Seen> seen_;  // the last reactionFrames + 1 decisions, oldest first
+    int pause_ = 0;           // frames left with the thumb lifted
+    float swipeNoise_ = 0;    // this swipe's aim error
+    int wrongLeft_ = 0;       // frames left of a swipe going the wrong way
+    bool moved_ = false;      // the current swipe has turned the tower
+    int randomLeft_ = 0;      // frames left of the random player's current drag or rest
+    float randomSpeed_ = 0;   // its drag speed, pixels per frame
+    bool randomFling_ = false;
+    bool aimAtCentre_ = false;
+    bool lookAhead_ = false;
+    bool holdNow_ = false;
+    int planLayer_ = 0;
+    float lockedTarget_ = 0;
+    int lockedLayer_ = -1;  // the ball is passing a ring: no turn this frame, whatever the plan
+    Handle<GameObject> nextLayer_;
+    std::vector<Arc> nextArcs_;
 };
 
 // One line per level of a headless autoplay run.
@@ -62,12 +127,17 @@ struct LevelReport {
     int score = 0;            // run score at the end
     long frames = 0;          // frames the level took
     int smashed = 0;          // layers smashed (charged contacts and boosts)
+    int reached = 0;          // percent of the tower passed (hell stages)
+    bool hell = false;
+    int attempt = 0;          // 1, 2, ... within the run
 };
 
 struct AutoplayOptions {
-    int levels = 3;
+    int levels = 3;  // levels to play, or attempts at the hell stage
     uint64_t seed = 1;
     int maxFramesPerLevel = 60 * 120;
+    PlayerModel player = PlayerModel::expert();
+    int hellStage = 0;  // > 0: play this hell stage from the hell box instead of levels
     // Called with each level's report as soon as the level ends (a win is already stored then).
     std::function<void(const LevelReport&)> onReport;
     // Runs on the session before the scene is built (a recorder).
@@ -94,8 +164,8 @@ private:
     int level_ = 0;
 };
 
-// Plays `levels` levels from the current profile with the bot in a headless game session;
-// returns one report per level.
+// Plays `levels` levels from the current profile in a headless engine whose scene is the game's
+// scene; returns one report per level.
 std::vector<LevelReport> runAutoplay(const AutoplayOptions& options);
 std::string formatReport(const LevelReport& r);
 
