@@ -1,5 +1,5 @@
-// The cost of building a tower, short (level 1) and the tallest of the table, and of the cut the builder
-// makes on the column segment.
+// The cost of building a tower, short (level 1) and the tallest of the table, and of the cut the
+// builder makes on the column segment.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -38,8 +38,8 @@ void BM_CutClippedColumnSegment(benchmark::State& state) {
     go->transform().setPosition({0.0f, -30.0f, 0.0f});
     auto* filter = go->addComponent<rf::MeshFilter>();
     auto* clip = go->addComponent<rf::MeshClipFunctions>();
-    const rf::MeshRef pristine =
-        rf::makeColumnMesh(rf::kColumnRadius, rf::kColumnHeight, rf::kColumnSides, rf::kColumnRings);
+    const rf::MeshRef pristine = rf::makeColumnMesh(rf::kColumnRadius, rf::kColumnHeight,
+                                                    rf::kColumnSides, rf::kColumnRings);
     const rf::M_Plane plane{-29.5f, rf::identityQuat()};
     for (auto _ : state) {
         state.PauseTiming();

@@ -3,7 +3,8 @@
 // fall onto a ring, and all of it while the tower turns under the ball.
 //
 //   cmake --preset release && cmake --build --preset release
-//   ./build/release/bench/bench_physics --benchmark_repetitions=5 --benchmark_report_aggregates_only
+//   ./build/release/bench/bench_physics --benchmark_repetitions=5
+//   --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
 #include "physics_tower.h"
@@ -11,11 +12,11 @@
 namespace rf {
 namespace {
 
-using bench::Tower;
 using bench::kRadius;
+using bench::kRings;
 using bench::kSpacing;
 using bench::kStep;
-using bench::kRings;
+using bench::Tower;
 
 void run(benchmark::State& state, float y, float vy, bool turning, int rings = kRings) {
     Tower t(rings);
@@ -31,14 +32,24 @@ void run(benchmark::State& state, float y, float vy, bool turning, int rings = k
 }
 
 // Resting on the top ring (the step after a landing).
-void BM_StepResting(benchmark::State& s) { run(s, kRadius + 0.001f, 0.0f, false); }
+void BM_StepResting(benchmark::State& s) {
+    run(s, kRadius + 0.001f, 0.0f, false);
+}
 // Halfway between two rings in the middle of the tower.
-void BM_StepFalling(benchmark::State& s) { run(s, -kSpacing * 75.5f, -20.0f, false); }
+void BM_StepFalling(benchmark::State& s) {
+    run(s, -kSpacing * 75.5f, -20.0f, false);
+}
 // 300 units/s onto the top ring: the most sub-steps.
-void BM_StepFastLanding(benchmark::State& s) { run(s, 4.0f, -300.0f, false); }
+void BM_StepFastLanding(benchmark::State& s) {
+    run(s, 4.0f, -300.0f, false);
+}
 // Resting while the tower turns: every nearby piece's triangles are transformed again.
-void BM_StepRestingTurning(benchmark::State& s) { run(s, kRadius + 0.001f, 0.0f, true); }
-void BM_StepFastLandingTurning(benchmark::State& s) { run(s, 4.0f, -300.0f, true); }
+void BM_StepRestingTurning(benchmark::State& s) {
+    run(s, kRadius + 0.001f, 0.0f, true);
+}
+void BM_StepFastLandingTurning(benchmark::State& s) {
+    run(s, 4.0f, -300.0f, true);
+}
 
 // The same step over a short and a long tower: the ball rests on the top ring while the tower
 // turns (the step a run makes most), so only the rings near the ball may cost anything.

@@ -85,7 +85,8 @@ void BM_ProfileLoad(benchmark::State& state) {
     rf::Base* base = scene.createObject("Tower")->addComponent<rf::Base>();  // first load
     rf::mc::setPrefs("coin", 1234);
     rf::Base::setHellData(3, 60);
-    for (auto _ : state) base->GetBaseData();
+    for (auto _ : state)
+        base->GetBaseData();
     state.SetItemsProcessed(state.iterations());
     rf::Scene::setCurrent(nullptr);
 }
@@ -96,7 +97,8 @@ void BM_ProfileSetPrefs(benchmark::State& state) {
     BenchDir dir;
     rf::Statics::resetAll();
     Prefs::setCurrent(Prefs::openFile(dir / "profile.sqlite"));
-    for (auto _ : state) rf::mc::setPrefs("coin", rf::Base::currentCoin + 1);
+    for (auto _ : state)
+        rf::mc::setPrefs("coin", rf::Base::currentCoin + 1);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ProfileSetPrefs);
@@ -105,7 +107,8 @@ BENCHMARK(BM_ProfileSetPrefs);
 void BM_PlainFileProfileLoad(benchmark::State& state) {
     BenchDir dir;
     RewriteFileStore store(dir / "prefs.txt");
-    for (const auto& key : profileKeys()) store.setString(key.name, packedList(3));
+    for (const auto& key : profileKeys())
+        store.setString(key.name, packedList(3));
     for (auto _ : state) {
         std::ifstream in(dir / "prefs.txt");
         std::map<std::string, std::string> values;

@@ -19,7 +19,8 @@ void BM_RunFrameLongTower(benchmark::State& state) {
     rf::mc* ball = rf::mc::Instance();
     ball->body->isKinematic = true;
     game.engine().profile().reset();
-    for (auto _ : state) game.session->step();
+    for (auto _ : state)
+        game.session->step();
     rf::bench::reportPhases(state, game.engine().profile());
     state.counters["layers"] = static_cast<double>(rf::Base::Instance()->platforms.size());
     state.counters["objects"] = static_cast<double>(game.session->scene().objectCount());
@@ -35,7 +36,8 @@ void BM_BotRunFramesPerSecond(benchmark::State& state) {
         rf::AutoplayOptions o;
         o.levels = 10;
         o.seed = 7;
-        for (const rf::LevelReport& r : rf::runAutoplay(o)) frames += static_cast<double>(r.frames);
+        for (const rf::LevelReport& r : rf::runAutoplay(o))
+            frames += static_cast<double>(r.frames);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["fps"] = seconds > 0 ? frames / seconds : 0;

@@ -42,7 +42,8 @@ struct Game {
         Base* base = Base::Instance();
         base->deletePlatforms();
         if (GameObject* branch = base->mainBranch.get()) {
-            for (Transform* t : branch->transform().children()) session->scene().destroy(t->gameObject());
+            for (Transform* t : branch->transform().children())
+                session->scene().destroy(t->gameObject());
         }
         base->currentYOffset = kFirstLayerY;
         base->constructAngle = 0.0f;

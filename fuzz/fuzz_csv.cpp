@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!csv.loadDataPublic(bytes)) return 0;
     const int rows = csv.getCount();
     if (rows != csv.length + 1 && !(rows == 0 && csv.length == 0)) __builtin_trap();
-    const std::string names[] = {"NULL", "type", "color", "boost", "manual", "degree1", "rate", "skinid", ""};
+    const std::string names[] = {"NULL",    "type", "color",  "boost", "manual",
+                                 "degree1", "rate", "skinid", ""};
     for (int row = -1; row <= rows && row < 64; ++row) {
         for (const std::string& name : names) {
             (void)csv.getString(row, name);
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (rows > 0) {
-        for (const std::string& cell : csv.m_ArrayData[0]) (void)csv.getcol(cell);
+        for (const std::string& cell : csv.m_ArrayData[0])
+            (void)csv.getcol(cell);
     }
     return 0;
 }

@@ -12,15 +12,51 @@
 
 namespace {
 
-const char* const kKeys[] = {
-    "currentLevel", "currentDepth", "currentSpirit", "currentCoin", "currentDiamond", "currentCrown",
-    "revivemoney", "currentTickets", "vip", "inifiteSpirite", "inifiteRevive", "NoAds", "vibrateOn",
-    "soundsOn", "crazyStat", "currentSkin", "strSkin", "strMaterial", "strShopData", "strHellData",
-    "testedSkinStat", "testSkinLevel", "firstTime", "lastTime", "startTime", "loginDays",
-    "rewardsTimes", "rewardsGot", "lastrewards", "bestScore", "sessionsCount", "currentObjectLevel",
-    "FailCount", "ReviveCount", "BoostCount", "FlashCount", "GotPumpinCount", "isFirstPlay",
-    "LastSpiritAddTime", "LastDieTime", "LoginSeeAdGetReward_Time", "currentLanguage",
-    "2018.11.7GiftTimePass", "2018.11.7GiftShowFlag", "2018.11.8GiftUIHasShow"};
+const char* const kKeys[] = {"currentLevel",
+                             "currentDepth",
+                             "currentSpirit",
+                             "currentCoin",
+                             "currentDiamond",
+                             "currentCrown",
+                             "revivemoney",
+                             "currentTickets",
+                             "vip",
+                             "inifiteSpirite",
+                             "inifiteRevive",
+                             "NoAds",
+                             "vibrateOn",
+                             "soundsOn",
+                             "crazyStat",
+                             "currentSkin",
+                             "strSkin",
+                             "strMaterial",
+                             "strShopData",
+                             "strHellData",
+                             "testedSkinStat",
+                             "testSkinLevel",
+                             "firstTime",
+                             "lastTime",
+                             "startTime",
+                             "loginDays",
+                             "rewardsTimes",
+                             "rewardsGot",
+                             "lastrewards",
+                             "bestScore",
+                             "sessionsCount",
+                             "currentObjectLevel",
+                             "FailCount",
+                             "ReviveCount",
+                             "BoostCount",
+                             "FlashCount",
+                             "GotPumpinCount",
+                             "isFirstPlay",
+                             "LastSpiritAddTime",
+                             "LastDieTime",
+                             "LoginSeeAdGetReward_Time",
+                             "currentLanguage",
+                             "2018.11.7GiftTimePass",
+                             "2018.11.7GiftShowFlag",
+                             "2018.11.8GiftUIHasShow"};
 constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
 
 }  // namespace
@@ -36,9 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int n = 0; n < 48 && !in.empty(); ++n) {
         const std::string key = kKeys[in.small(kKeyCount)];
         switch (in.small(3)) {
-            case 0: rf::Prefs::SetInt(key, in.int32()); break;
-            case 1: rf::Prefs::SetFloat(key, static_cast<float>(in.int32()) / 64.0f); break;
-            default: rf::Prefs::SetString(key, in.text()); break;
+            case 0:
+                rf::Prefs::SetInt(key, in.int32());
+                break;
+            case 1:
+                rf::Prefs::SetFloat(key, static_cast<float>(in.int32()) / 64.0f);
+                break;
+            default:
+                rf::Prefs::SetString(key, in.text());
+                break;
         }
     }
     auto session = rf::startGameSession({.seed = 7});

@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
     const fs::path file = folder / "profile.sqlite";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         auto p = rf::Prefs::openFile(file);
-        for (const char* key : {"currentLevel", "currentSpirit", "strSkin", "strMaterial", "lastTime"}) {
+        for (const char* key :
+             {"currentLevel", "currentSpirit", "strSkin", "strMaterial", "lastTime"}) {
             (void)p->getInt(key, 0);
             (void)p->getString(key, "");
             (void)p->getFloat(key, 0.0f);
@@ -41,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         // What the first open left behind is a store again.
         auto p = rf::Prefs::openFile(file);
-        if (p->isPersistent() && p->getString("strSkin", "") != "10000000000000000000") __builtin_trap();
+        if (p->isPersistent() && p->getString("strSkin", "") != "10000000000000000000")
+            __builtin_trap();
     }
     fs::remove_all(folder, ec);
     return 0;

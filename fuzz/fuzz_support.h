@@ -8,14 +8,15 @@
 namespace rf::fuzz {
 
 class Input {
-public:
+  public:
     Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool empty() const { return at_ >= size_; }
     uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
     int small(int n) { return n > 0 ? byte() % n : 0; }
     int32_t int32() {
         uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = (v << 8) | byte();
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | byte();
         return static_cast<int32_t>(v);
     }
     // Up to `max` bytes of text, ended early by a 0 byte.
@@ -34,7 +35,7 @@ public:
         return s;
     }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;

@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     fs::create_directories(argv[2]);
     // key index, type (0 int, 1 float, 2 text), value: level 4 with 7 stamina, then a clock text.
-    const std::string bot = std::string("\x00\x00\x00\x00\x00\x04", 6) + std::string("\x02\x00\x00\x00\x00\x07", 6) +
-                            std::string("\x26\x02", 2) + "2026-06-15   09:30:00" + std::string(1, '\0');
+    const std::string bot =
+        std::string("\x00\x00\x00\x00\x00\x04", 6) + std::string("\x02\x00\x00\x00\x00\x07", 6) +
+        std::string("\x26\x02", 2) + "2026-06-15   09:30:00" + std::string(1, '\0');
     std::ofstream(fs::path(argv[2]) / "seed-level4", std::ios::binary) << bot;
     return 0;
 }

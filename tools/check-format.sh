@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that every C++ source of the project (src/, tests/, bench/, tools/) is formatted as the
+# Checks that every C++ source of the project (src/, tests/, bench/, tools/, fuzz/) is formatted as the
 # project's .clang-format says. Prints the files that differ and exits 1 when there is any.
 #
 #   tools/check-format.sh            check
@@ -15,7 +15,7 @@ if ! command -v clang-format >/dev/null 2>&1; then
 fi
 
 mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-  'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'tools/*.h')
+  'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'tools/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i --style=file "${files[@]}"

@@ -96,9 +96,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: gen_gradeset [DATA_DIR]\n";
         return 2;
     }
-    const std::filesystem::path dir =
-        argc == 2 ? std::filesystem::path(argv[1])
-                  : std::filesystem::path(RINGFALL_SOURCE_ASSETS) / "data";
+    const std::filesystem::path dir = argc == 2
+                                          ? std::filesystem::path(argv[1])
+                                          : std::filesystem::path(RINGFALL_SOURCE_ASSETS) / "data";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const bool ok = writeFile(dir / "GradeSet.csv", rf::generateGradeSet()) &&

@@ -122,7 +122,8 @@ const std::vector<Scenario>& scenarios() {
              r.bot.paused = waiting;
              if (!waiting || !ui || r.session.script().pending() > 0) return;
              // The menu's offers come first at level 26; they are declined.
-             for (const char* path : {"Canvas/AnChanceToGetRevive/card/later", "Canvas/giftOffer/card/close"}) {
+             for (const char* path :
+                  {"Canvas/AnChanceToGetRevive/card/later", "Canvas/giftOffer/card/close"}) {
                  GameObject* control = r.session.scene().find(path);
                  if (control && control->activeInHierarchy()) {
                      r.bot.tap(r.session, *control);
@@ -132,8 +133,10 @@ const std::vector<Scenario>& scenarios() {
              if (shown(ui->hellModeBox)) {
                  // The first cell of the stage list is stage 1.
                  Transform* stages = ui->hellModeBox->transform().find("card/stageList");
-                 if (stages && !stages->children().empty()) r.bot.tap(r.session, *stages->children().front()->gameObject());
-             } else if (GameObject* hell = r.session.scene().find("Canvas/SafeArea/mainScence/MM/hell")) {
+                 if (stages && !stages->children().empty())
+                     r.bot.tap(r.session, *stages->children().front()->gameObject());
+             } else if (GameObject* hell =
+                            r.session.scene().find("Canvas/SafeArea/mainScence/MM/hell")) {
                  r.bot.tap(r.session, *hell);
              }
          },

@@ -16,11 +16,12 @@ int main(int argc, char** argv) {
         std::cerr << "usage: validate_tables [DATA_DIR]\n";
         return 2;
     }
-    const std::filesystem::path dir =
-        argc == 2 ? std::filesystem::path(argv[1])
-                  : std::filesystem::path(RINGFALL_SOURCE_ASSETS) / "data";
+    const std::filesystem::path dir = argc == 2
+                                          ? std::filesystem::path(argv[1])
+                                          : std::filesystem::path(RINGFALL_SOURCE_ASSETS) / "data";
     const std::vector<rf::TableProblem> problems = rf::validateTables(dir);
-    for (const rf::TableProblem& p : problems) std::cout << rf::formatProblem(p) << "\n";
+    for (const rf::TableProblem& p : problems)
+        std::cout << rf::formatProblem(p) << "\n";
     if (!problems.empty()) {
         std::cerr << problems.size() << " problem(s) in " << dir.string() << "\n";
         return 1;

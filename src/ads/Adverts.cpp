@@ -7,7 +7,9 @@
 
 namespace rf {
 
-bool Adverts::noAds() { return Base::isNoAds || Prefs::GetInt("NoAds", 0) == 1; }
+bool Adverts::noAds() {
+    return Base::isNoAds || Prefs::GetInt("NoAds", 0) == 1;
+}
 
 void Adverts::interstitial() {
     if (noAds()) {

@@ -26,7 +26,9 @@ void setLabel(const Handle<Text>& h, const std::string& s) {
 
 }  // namespace
 
-HouseAdverts* HouseAdCard::provider() { return dynamic_cast<HouseAdverts*>(&Services::ads()); }
+HouseAdverts* HouseAdCard::provider() {
+    return dynamic_cast<HouseAdverts*>(&Services::ads());
+}
 
 void HouseAdCard::showLoading(bool on) {
     UI* ui = UI::Instance();
@@ -66,14 +68,19 @@ void HouseAdCard::update() {
     const bool hellPromoNow = ads->serial() % 2 == 0;
     show(skinPromo, !hellPromoNow);
     show(hellPromo, hellPromoNow);
-    setLabel(title, hellPromoNow ? text("AD_HELL_TITLE", "HELL MODE") : text("AD_SKIN_TITLE", "NEW SKINS"));
-    setLabel(body, hellPromoNow ? text("AD_HELL_TEXT", "Fifteen stages. One ticket each. How far down can you get?")
-                               : text("AD_SKIN_TEXT", "Twenty balls to collect. Clear levels to unlock them."));
+    setLabel(title, hellPromoNow ? text("AD_HELL_TITLE", "HELL MODE")
+                                 : text("AD_SKIN_TITLE", "NEW SKINS"));
+    setLabel(body, hellPromoNow ? text("AD_HELL_TEXT",
+                                       "Fifteen stages. One ticket each. How far down can you get?")
+                                : text("AD_SKIN_TEXT",
+                                       "Twenty balls to collect. Clear levels to unlock them."));
     const std::string secs = std::to_string(ads->secondsLeft());
-    setLabel(countdown, rewarded ? text("AD_REWARD_IN", "Reward in XXX s", secs) : text("AD_CLOSES_IN", "Closes in XXX s", secs));
+    setLabel(countdown, rewarded ? text("AD_REWARD_IN", "Reward in XXX s", secs)
+                                 : text("AD_CLOSES_IN", "Closes in XXX s", secs));
     if (Image* r = ring.get()) r->fillAmount = ads->progress();
     show(closeButton, ads->closeAvailable());
-    setLabel(closeLabel, rewarded ? text("AD_SKIP", "SKIP (NO REWARD)") : text("AD_CLOSE", "CLOSE"));
+    setLabel(closeLabel,
+             rewarded ? text("AD_SKIP", "SKIP (NO REWARD)") : text("AD_CLOSE", "CLOSE"));
 }
 
 void HouseAdCard::OnClose() {

@@ -14,10 +14,10 @@ namespace rf {
 class HouseAdverts;
 
 class HouseAdCard : public Behaviour {
-public:
-    Handle<GameObject> card;         // the full-screen card, shown while an advert shows
-    Handle<GameObject> skinPromo;    // promo art: a skin
-    Handle<GameObject> hellPromo;    // promo art: hell mode
+  public:
+    Handle<GameObject> card;       // the full-screen card, shown while an advert shows
+    Handle<GameObject> skinPromo;  // promo art: a skin
+    Handle<GameObject> hellPromo;  // promo art: hell mode
     Handle<Text> title;
     Handle<Text> body;
     Handle<Text> countdown;          // "Reward in 12 s" / "Closes in 3 s"
@@ -32,7 +32,7 @@ public:
     // The installed provider when it is the desktop's house adverts, else null.
     static HouseAdverts* provider();
 
-private:
+  private:
     void showLoading(bool on);
     bool loadingShown_ = false;
 };

@@ -2,8 +2,8 @@
 // when the advert box closes.
 #include "ads/Adverts.h"
 #include "data/Config.h"
-#include "frontend/LanguageLocalizationManager.h"
 #include "framework/Debug.h"
+#include "frontend/LanguageLocalizationManager.h"
 #include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
@@ -27,8 +27,9 @@ void UI::OpenNOADBox(int type, int param) {
             ADTYPE = 0;
             CloseADBox();
             LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
-            MessageBox(loc ? loc->GetString("AD_NOT_READY") : "Ad not ready. Please try again later.", "AD NOT READY",
-                       nullptr);
+            MessageBox(
+                loc ? loc->GetString("AD_NOT_READY") : "Ad not ready. Please try again later.",
+                "AD NOT READY", nullptr);
             return;
         }
         if (Text* t = _textLoadingAds.get()) t->text = "Loading Ads, please wait ...";
@@ -75,7 +76,8 @@ void UI::CloseNOADBox() {
             Base::AddHellTicket(1);
             if (ball) ball->picMove("ticket");
             break;
-        default: break;
+        default:
+            break;
     }
     ADRESULT = 0;
     ADTYPE = 0;
@@ -105,6 +107,8 @@ void UI::CloseADBox() {
     if (GameObject* b = ADBox.get()) b->setActive(false);
 }
 
-void UI::seeADGetTickets() { OpenNOADBox(5, 0); }
+void UI::seeADGetTickets() {
+    OpenNOADBox(5, 0);
+}
 
 }  // namespace rf

@@ -24,9 +24,9 @@
 #include "gameplay/Base.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/saturate.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/saturate.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -73,8 +73,10 @@ void usage() {
         "  --levels N           levels the bot plays (default 3), or attempts at a hell stage\n"
         "  --player MODEL       who the bot plays like: expert (default), casual, novice, random\n"
         "  --hell N             headless: the bot plays hell stage N, one line per attempt\n"
-        "  --difficulty-report  play every level of --levels A-B --tries N times for each --player\n"
-        "                       (all four when none is given) and write DIR/difficulty.csv and .svg\n"
+        "  --difficulty-report  play every level of --levels A-B --tries N times for each "
+        "--player\n"
+        "                       (all four when none is given) and write DIR/difficulty.csv and "
+        ".svg\n"
         "  --tries N            attempts per level and player in the report (default 10)\n"
         "  --jobs N             processes the report plays in (default: the machine's cores)\n"
         "  --out DIR            folder of the report (default docs/difficulty)\n"
@@ -89,7 +91,9 @@ void usage() {
         "  --help               this text");
 }
 
-int intArg(const char* what, const char* v) { return rf::cli::intValue(what, v, 0, 1000000); }
+int intArg(const char* what, const char* v) {
+    return rf::cli::intValue(what, v, 0, 1000000);
+}
 
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -98,9 +102,12 @@ bool parseOptions(int argc, char** argv, Options& o) {
             if (i + 1 >= argc) throw rf::cli::UsageError(std::string(what) + " needs a value");
             return argv[++i];
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
         else if (a == "--levels") {
             // N, or a range A-B for the report.
             const std::string v = next("--levels");
@@ -109,7 +116,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
                 o.levelFrom = intArg("--levels", v.substr(0, dash).c_str());
                 o.levelTo = intArg("--levels", v.substr(dash + 1).c_str());
                 if (o.levelFrom < 1 || o.levelTo < o.levelFrom) {
-                    throw rf::cli::UsageError("--levels needs a range A-B with 1 <= A <= B, not '" + v + "'");
+                    throw rf::cli::UsageError("--levels needs a range A-B with 1 <= A <= B, not '" +
+                                              v + "'");
                 }
                 o.rangeGiven = true;
                 o.levels = o.levelTo - o.levelFrom + 1;
@@ -119,30 +127,44 @@ bool parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--player") {
             const std::string v = next("--player");
             if (!rf::PlayerModel::byName(v, o.player)) {
-                throw rf::cli::UsageError("--player is one of expert, casual, novice, random, not '" + v + "'");
+                throw rf::cli::UsageError(
+                    "--player is one of expert, casual, novice, random, not '" + v + "'");
             }
             o.reportPlayers.push_back(o.player);
         } else if (a == "--hell") {
             o.hell = rf::cli::intValue("--hell", next("--hell"), 1, 1000);
-        } else if (a == "--difficulty-report") o.difficultyReport = true;
-        else if (a == "--tries") o.tries = rf::cli::intValue("--tries", next("--tries"), 1, 100000);
-        else if (a == "--jobs") o.jobs = rf::cli::intValue("--jobs", next("--jobs"), 1, 256);
-        else if (a == "--out") o.reportDir = rf::cli::pathValue("--out", next("--out"));
-        else if (a == "--seconds") o.seconds = intArg("--seconds", next("--seconds"));
-        else if (a == "--timings") o.timings = true;
+        } else if (a == "--difficulty-report")
+            o.difficultyReport = true;
+        else if (a == "--tries")
+            o.tries = rf::cli::intValue("--tries", next("--tries"), 1, 100000);
+        else if (a == "--jobs")
+            o.jobs = rf::cli::intValue("--jobs", next("--jobs"), 1, 256);
+        else if (a == "--out")
+            o.reportDir = rf::cli::pathValue("--out", next("--out"));
+        else if (a == "--seconds")
+            o.seconds = intArg("--seconds", next("--seconds"));
+        else if (a == "--timings")
+            o.timings = true;
         else if (a == "--frames") {
             o.frames = intArg("--frames", next("--frames"));
             o.framesGiven = true;
         } else if (a == "--seed") {
             o.seed = rf::cli::seedValue("--seed", next("--seed"));
             o.seedGiven = true;
-        } else if (a == "--profile") o.profile = rf::cli::pathValue("--profile", next("--profile"));
-        else if (a == "--assets") o.assets = next("--assets");
-        else if (a == "--dump-level") o.dumpLevel = intArg("--dump-level", next("--dump-level"));
-        else if (a == "--dump-hell") o.dumpHell = intArg("--dump-hell", next("--dump-hell"));
-        else if (a == "--screenshot") o.screenshotDir = next("--screenshot");
-        else if (a == "--record") o.record = next("--record");
-        else if (a == "--replay") o.replay = next("--replay");
+        } else if (a == "--profile")
+            o.profile = rf::cli::pathValue("--profile", next("--profile"));
+        else if (a == "--assets")
+            o.assets = next("--assets");
+        else if (a == "--dump-level")
+            o.dumpLevel = intArg("--dump-level", next("--dump-level"));
+        else if (a == "--dump-hell")
+            o.dumpHell = intArg("--dump-hell", next("--dump-hell"));
+        else if (a == "--screenshot")
+            o.screenshotDir = next("--screenshot");
+        else if (a == "--record")
+            o.record = next("--record");
+        else if (a == "--replay")
+            o.replay = next("--replay");
         else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -170,8 +192,10 @@ void reportLoad() {
         const rf::CSV* table;
     };
     rf::Config* c = rf::Config::Instance();
-    const Entry tables[] = {{"variable.csv", c->vardata()},    {"GradeSet.csv", c->basedata()},
-                            {"GradeSetHell.csv", c->helldata()}, {"skin.csv", c->skindata()},
+    const Entry tables[] = {{"variable.csv", c->vardata()},
+                            {"GradeSet.csv", c->basedata()},
+                            {"GradeSetHell.csv", c->helldata()},
+                            {"skin.csv", c->skindata()},
                             {"pumpin.csv", c->pumpindata()}};
     std::puts("tables:");
     for (const Entry& e : tables) {
@@ -180,12 +204,14 @@ void reportLoad() {
     }
     using rf::Base;
     std::puts("player:");
-    std::printf("  level %d, depth %d, stamina %d, coins %d, diamonds %d, crowns %d, revive money %d, "
-                "tickets %d\n",
-                rf::saturatedSum(Base::currentLevel, 1), Base::currentDepth, Base::currentSpirit, Base::currentCoin,
-                Base::currentDiamond, Base::currentCrown, Base::currentReverseMoney, Base::currentTickets);
-    std::printf("  skins %s (wearing %d), login days %d\n", Base::strSkin.c_str(), Base::currentSkin,
-                Base::loginDays);
+    std::printf(
+        "  level %d, depth %d, stamina %d, coins %d, diamonds %d, crowns %d, revive money %d, "
+        "tickets %d\n",
+        rf::saturatedSum(Base::currentLevel, 1), Base::currentDepth, Base::currentSpirit,
+        Base::currentCoin, Base::currentDiamond, Base::currentCrown, Base::currentReverseMoney,
+        Base::currentTickets);
+    std::printf("  skins %s (wearing %d), login days %d\n", Base::strSkin.c_str(),
+                Base::currentSkin, Base::loginDays);
 }
 
 using BeforeLoad = std::function<void(rf::Session&)>;
@@ -194,10 +220,11 @@ int headlessFrames(const Options& o, const BeforeLoad& beforeLoad) {
     auto t0 = std::chrono::steady_clock::now();
     auto session = rf::startGameSession({.seed = o.seed, .beforeLoad = beforeLoad});
     session->run(o.frames);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     reportLoad();
-    std::printf("ran %d frames (%.1f game seconds) in %.1f ms, %zu objects in the scene\n", o.frames,
-                o.frames * rf::Time::kStep, ms, session->scene().objectCount());
+    std::printf("ran %d frames (%.1f game seconds) in %.1f ms, %zu objects in the scene\n",
+                o.frames, o.frames * rf::Time::kStep, ms, session->scene().objectCount());
     return 0;
 }
 
@@ -244,7 +271,8 @@ int difficultyReport(const Options& o) {
     r.tries = o.tries;
     r.from = o.rangeGiven ? o.levelFrom : 1;
     r.to = o.rangeGiven ? o.levelTo : 300;
-    r.workers = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    r.workers =
+        o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     r.seed = o.seedGiven ? o.seed : 1;
     r.progress = true;
     return rf::runDifficultyReport(r, o.reportDir);
@@ -258,7 +286,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) return rf::cli::kUsageExit;
     if (!o.assets.empty()) rf::Resources::setAssetsDir(o.assets);
     // A replay brings its own profile, seed and clock; the player's profile is never opened.
-    if (!o.replay.empty()) return rf::replayCommand(o.replay, o.headless || !rf::displayAvailable(), o.fullscreen);
+    if (!o.replay.empty())
+        return rf::replayCommand(o.replay, o.headless || !rf::displayAvailable(), o.fullscreen);
     if (o.difficultyReport) return difficultyReport(o);  // every try has a fresh profile of its own
     if (o.hell > 0) o.headless = o.autoplay = true;
     const bool scratchProfile = o.dumpLevel >= 0 || o.dumpHell >= 0 || !o.screenshotDir.empty();
@@ -267,25 +296,29 @@ int main(int argc, char** argv) {
                                         : std::filesystem::path(o.profile);
     // Dumps and screenshots never write a profile: they read the one named by --profile, if
     // any, into memory and leave the file as it was.
-    rf::Prefs::setCurrent(!scratchProfile        ? rf::Prefs::openFile(profile)
+    rf::Prefs::setCurrent(!scratchProfile     ? rf::Prefs::openFile(profile)
                           : o.profile.empty() ? rf::Prefs::openInMemory()
                                               : rf::Prefs::openSnapshot(profile));
     // Warnings and errors of a game on a real profile also go to a bounded log file beside it.
     if (!scratchProfile) rf::PlatformLog::setLogFile(profile.parent_path() / "ringfall.log");
     if (!o.seedGiven) {
         // Dumps are reproducible by default; play draws a new game each time.
-        o.seed = scratchProfile ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        o.seed = scratchProfile ? 1
+                                : static_cast<uint64_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count());
     }
     rf::Random::seed(o.seed);
     rf::initialiseGame();
 
     if (o.dumpLevel >= 0) return rf::dumpLevel(o.dumpLevel, false);
     if (o.dumpHell >= 0) return rf::dumpLevel(o.dumpHell, true);
-    if (!o.screenshotDir.empty()) return rf::writeScreenshots(o.screenshotDir, o.seedGiven ? o.seed : 7);
+    if (!o.screenshotDir.empty())
+        return rf::writeScreenshots(o.screenshotDir, o.seedGiven ? o.seed : 7);
 
     // Every run keeps a replay until it ends cleanly (--record FILE keeps it in any case).
     std::string madeBy = "made by: ringfall";
-    for (int i = 1; i < argc; ++i) madeBy += std::string(" ") + argv[i];
+    for (int i = 1; i < argc; ++i)
+        madeBy += std::string(" ") + argv[i];
     const std::filesystem::path replays = profile.parent_path() / "replays";
     const std::string crash = rf::RunRecording::keepCrashLeftover(replays);
     if (!crash.empty()) std::fprintf(stderr, "ringfall: %s\n", crash.c_str());
@@ -301,12 +334,18 @@ int main(int argc, char** argv) {
 
     if (!o.headless) {
         if (!rf::displayAvailable()) {
-            std::puts("ringfall: no display found; playing three levels headless with the autoplay bot instead");
+            std::puts(
+                "ringfall: no display found; playing three levels headless with the autoplay bot "
+                "instead");
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return finish(rf::runWindowGame({.fullscreen = o.fullscreen, .autoplay = o.autoplay, .seed = o.seed,
-                                             .seconds = o.seconds, .timings = o.timings, .since = started,
+            return finish(rf::runWindowGame({.fullscreen = o.fullscreen,
+                                             .autoplay = o.autoplay,
+                                             .seed = o.seed,
+                                             .seconds = o.seconds,
+                                             .timings = o.timings,
+                                             .since = started,
                                              .beforeLoad = record}));
         }
     }

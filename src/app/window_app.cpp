@@ -13,15 +13,14 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/GameSession.h"
 #include "app/autoplay/Replay.h"
-#include "frontend/LanguageLocalizationManager.h"
 #include "frontend/Activity7day.h"
+#include "frontend/LanguageLocalizationManager.h"
 #include "frontend/ResourceShop.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "platform/device.h"
-#include "profile/ReviveOffers.h"
 #include "platform/frame_loop.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot_gl.h"
@@ -34,6 +33,7 @@
 #include "platform/sdl/window_sdl.h"
 #include "platform/services.h"
 #include "platform/time.h"
+#include "profile/ReviveOffers.h"
 
 namespace rf {
 
@@ -65,7 +65,8 @@ int runWindowGame(const WindowRun& run) {
     // Adverts in a window behave like an advert network's: they take their time, and only one
     // watched to the end earns its reward.
     Services::setAds(std::make_shared<HouseAdverts>());
-    auto session = startGameSession({.seed = run.seed, .input = window->input(), .beforeLoad = run.beforeLoad});
+    auto session = startGameSession(
+        {.seed = run.seed, .input = window->input(), .beforeLoad = run.beforeLoad});
     // Watching the bot: it plays through the same pointer a thumb would use.
     if (run.autoplay) session->setPlayer(std::make_unique<Autoplay>());
     mark("scene");
@@ -93,7 +94,8 @@ int runWindowGame(const WindowRun& run) {
         std::puts((line + total).c_str());
         std::fflush(stdout);
     }
-    while (run.seconds < 0 || std::chrono::duration<double>(Steady::now() - t0).count() < run.seconds) {
+    while (run.seconds < 0 ||
+           std::chrono::duration<double>(Steady::now() - t0).count() < run.seconds) {
         if (!loop.frame()) break;
     }
     return 0;
@@ -126,7 +128,8 @@ int writeOfferScreenshots(Frames& frames) {
     mc::go2Next = false;  // back to the menu, not into the next level
     Prefs::SetInt("currentLevel", 19);
     const int records[][2] = {{1, 100}, {2, 100}, {3, 72}, {4, 40}, {5, 25}, {6, 9}, {9, 4}};
-    for (const auto& r : records) Base::setHellData(r[0], r[1]);
+    for (const auto& r : records)
+        Base::setHellData(r[0], r[1]);
     seeAdGetRevive::RegisterTime();  // the hourly offer waits; one box at a time
     if (Scene* s = Scene::current()) s->reload();
     frames(90, false, "offer.png");
@@ -189,7 +192,8 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
     };
     auto runUntil = [&](const std::function<bool()>& done, int maxFrames) {
         bot.paused = false;
-        for (int i = 0; i < maxFrames && !done(); ++i) loop.frame();
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            loop.frame();
         return done();
     };
     auto shown = [](const Handle<GameObject>& h) { return h && h->activeInHierarchy(); };
@@ -260,12 +264,14 @@ int writeScreenshots(const std::string& dir, uint64_t seed) {
     DeviceInfo zh = Device::info();
     zh.language = SystemLanguage::ChineseSimplified;
     Device::setInfo(zh);
-    if (LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance()) loc->LoadLocalization();
+    if (LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance())
+        loc->LoadLocalization();
     Time::timeScale = 1.0f;
     toMenu();
     frames(45, false, "menu_zh.png");
     const int kPictures = 13 + offers;
-    PlatformLog::info("screenshots: " + std::to_string(written) + " of " + std::to_string(kPictures) + " written to " + dir);
+    PlatformLog::info("screenshots: " + std::to_string(written) + " of " +
+                      std::to_string(kPictures) + " written to " + dir);
     return written == kPictures ? 0 : 1;
 }
 

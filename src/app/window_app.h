@@ -15,10 +15,10 @@ struct ReplayFile;
 
 struct WindowRun {
     bool fullscreen = false;
-    bool autoplay = false;   // the bot plays and the player watches
+    bool autoplay = false;  // the bot plays and the player watches
     uint64_t seed = 0;
-    double seconds = -1.0;   // close after this many real seconds; -1 = when the player does
-    bool timings = false;    // print how long each start-up phase took, once the first frame is up
+    double seconds = -1.0;  // close after this many real seconds; -1 = when the player does
+    bool timings = false;   // print how long each start-up phase took, once the first frame is up
     // When the process began its own work (main), so the timings include the profile and tables.
     std::chrono::steady_clock::time_point since{};
     // Runs on the session before the scene is built (a recorder).

@@ -109,6 +109,8 @@ bool BaseLoader::loadFileFromStreaming(const std::string& filename) {
     return loadData(result.bytes);
 }
 
-bool BaseLoader::loadData(std::string_view /*bytes*/) { return true; }
+bool BaseLoader::loadData(std::string_view /*bytes*/) {
+    return true;
+}
 
 }  // namespace rf

@@ -11,7 +11,7 @@
 namespace rf {
 
 class BaseLoader {
-public:
+  public:
     BaseLoader() = default;
     BaseLoader(const BaseLoader&) = default;
     BaseLoader& operator=(const BaseLoader&) = default;
@@ -38,7 +38,7 @@ public:
     int64_t filelength() const { return _filelength; }
     const std::string& filename() const { return _filename; }
 
-protected:
+  protected:
     std::string _basename;    // sub-folder of the persistent data folder; empty in game loaders
     int64_t _filelength = 0;  // byte length of the data last obtained
     std::string _filename;    // full or resource path of the last load; used only in messages

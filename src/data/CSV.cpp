@@ -13,12 +13,18 @@ namespace {
 
 // The white space of the number grammar: tab, line feed, vertical tab, form feed, carriage
 // return and space.
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -31,8 +37,8 @@ std::string describe(const std::string& table, int row, int column, const std::s
 
 }  // namespace
 
-CsvParseError::CsvParseError(const std::string& table, int row, int column,
-                             const std::string& cell, const char* kind)
+CsvParseError::CsvParseError(const std::string& table, int row, int column, const std::string& cell,
+                             const char* kind)
     : std::runtime_error(describe(table, row, column, cell, kind)),
       _row(row),
       _column(column),
@@ -91,8 +97,7 @@ std::optional<float> csvParseFloat(std::string_view text) {
     }
     if (!digits) return std::nullopt;
     double value = 0.0;
-    auto [end, ec] =
-        fromCharsFixed(plain.data(), plain.data() + plain.size(), value);
+    auto [end, ec] = fromCharsFixed(plain.data(), plain.data() + plain.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Without an exponent only hundreds of digits get here: too large for a double when the
         // integer part is not zero, otherwise a fraction too small to keep.

@@ -16,7 +16,7 @@ namespace rf {
 // A non-empty cell read as a number that is not one (or an int outside 32 bits). Thrown from the
 // lookup so that the operation asking for the value is abandoned; the engine logs it.
 class CsvParseError : public std::runtime_error {
-public:
+  public:
     CsvParseError(const std::string& table, int row, int column, const std::string& cell,
                   const char* kind);
 
@@ -24,7 +24,7 @@ public:
     int column() const { return _column; }
     const std::string& cell() const { return _cell; }
 
-private:
+  private:
     int _row;
     int _column;
     std::string _cell;
@@ -39,7 +39,7 @@ std::optional<int> csvParseInt(std::string_view text);
 std::optional<float> csvParseFloat(std::string_view text);
 
 class CSV : public TextLoader {
-public:
+  public:
     CSV() = default;
 
     // Decodes and splits; on a decode failure the previous rows stay.
@@ -68,7 +68,7 @@ public:
     // Number of data rows after the header (row count - 1, and 0 for a table without rows).
     int length = 0;
 
-private:
+  private:
     const std::string* cell(int row, int col) const;
 };
 

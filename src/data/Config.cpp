@@ -27,7 +27,8 @@ const char* fallbackOf(const char* file) {
     if (std::strcmp(file, "variable.csv") == 0) {
         return "every tuning value reads 0 (no stamina cap or regeneration, no rewards)";
     }
-    if (std::strcmp(file, "GradeSet.csv") == 0) return "every level is built of its finish ring only";
+    if (std::strcmp(file, "GradeSet.csv") == 0)
+        return "every level is built of its finish ring only";
     if (std::strcmp(file, "GradeSetHell.csv") == 0) return "there are no hell stages";
     if (std::strcmp(file, "skin.csv") == 0) return "no skin can be unlocked";
     return "pumpkins give no reward";
@@ -41,17 +42,28 @@ const CSV* Config::table(std::unique_ptr<CSV>& slot, const char* file) {
         // on every read; the player's log says what that means.
         slot->loadFileFromResources(file);
         if (slot->getCount() == 0) {
-            Debug::LogError(std::string("[Config] ") + file + " is missing or empty: " + fallbackOf(file));
+            Debug::LogError(std::string("[Config] ") + file +
+                            " is missing or empty: " + fallbackOf(file));
         }
     }
     return slot.get();
 }
 
-const CSV* Config::vardata() { return table(_vardata, "variable.csv"); }
-const CSV* Config::skindata() { return table(_skindata, "skin.csv"); }
-const CSV* Config::basedata() { return table(_basedata, "GradeSet.csv"); }
-const CSV* Config::helldata() { return table(_helldata, "GradeSetHell.csv"); }
-const CSV* Config::pumpindata() { return table(_pumpindata, "pumpin.csv"); }
+const CSV* Config::vardata() {
+    return table(_vardata, "variable.csv");
+}
+const CSV* Config::skindata() {
+    return table(_skindata, "skin.csv");
+}
+const CSV* Config::basedata() {
+    return table(_basedata, "GradeSet.csv");
+}
+const CSV* Config::helldata() {
+    return table(_helldata, "GradeSetHell.csv");
+}
+const CSV* Config::pumpindata() {
+    return table(_pumpindata, "pumpin.csv");
+}
 
 void Config::resetStatics() {
     // The instance holds no state of its own; keeping it keeps any pointer to it valid.

@@ -10,7 +10,7 @@
 namespace rf {
 
 class Config {
-public:
+  public:
     static Config* Instance();
 
     const CSV* vardata();     // variable.csv: tuning variables, one per row
@@ -55,7 +55,7 @@ public:
     // A fresh process: every table is read again on its next use.
     static void resetStatics();
 
-private:
+  private:
     static const CSV* table(std::unique_ptr<CSV>& slot, const char* file);
 
     static std::unique_ptr<Config> _instance;

@@ -14,7 +14,7 @@ namespace {
 // A fixed, portable sequence (splitmix64). The standard distributions are not specified bit for
 // bit across libraries, so only the raw 64-bit output is used.
 class SplitMix {
-public:
+  public:
     explicit SplitMix(uint64_t seed) : _state(seed) {}
     uint64_t next() {
         uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
@@ -25,16 +25,20 @@ public:
     // An integer in [0, n).
     int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
 
-private:
+  private:
     uint64_t _state;
 };
 
 constexpr uint64_t kSeed = 0x52696E6746616C6Cull;
 
 // a / b rounded half away from zero, b > 0.
-int roundDiv(int a, int b) { return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b); }
+int roundDiv(int a, int b) {
+    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
+}
 
-int wrapAngle(int a) { return ((a % 360) + 360) % 360; }
+int wrapAngle(int a) {
+    return ((a % 360) + 360) % 360;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The curve is set by what a layer costs a person. The difficulty report's casual player (a
@@ -83,19 +87,27 @@ struct Shape {
 
 Shape shapeOf(Kind kind) {
     switch (kind) {
-        case Kind::Peak5: return {106, 110};
-        case Kind::Peak10: return {112, 120};
-        case Kind::Breather: return {92, 85};
-        case Kind::Challenge: return {110, 120};
-        case Kind::Depth: return {180, 100};
-        case Kind::Plain: break;
+        case Kind::Peak5:
+            return {106, 110};
+        case Kind::Peak10:
+            return {112, 120};
+        case Kind::Breather:
+            return {92, 85};
+        case Kind::Challenge:
+            return {110, 120};
+        case Kind::Depth:
+            return {180, 100};
+        case Kind::Plain:
+            break;
     }
     return {100, 100};
 }
 
 constexpr std::array<int, 4> kDepthLevels = {31, 101, 181, 261};
 
-bool isChallenge(int level) { return level >= 10 && (level - 10) % 12 == 0; }
+bool isChallenge(int level) {
+    return level >= 10 && (level - 10) % 12 == 0;
+}
 bool isDepth(int level) {
     return std::find(kDepthLevels.begin(), kDepthLevels.end(), level) != kDepthLevels.end();
 }
@@ -119,7 +131,8 @@ Target targetOf(int level, SplitMix& rng) {
     const Kind kind = kindOf(level);
     const Shape shape = shapeOf(kind);
     size_t seg = 0;
-    while (seg + 2 < kCurve.size() && kCurve[seg + 1].level < level) ++seg;
+    while (seg + 2 < kCurve.size() && kCurve[seg + 1].level < level)
+        ++seg;
     const Anchor& a = kCurve[seg];
     const Anchor& b = kCurve[seg + 1];
     const int num = std::clamp(level, a.level, b.level) - a.level;
@@ -135,7 +148,9 @@ Target targetOf(int level, SplitMix& rng) {
 }
 
 // The highest grade a level's ordinary layers may have, and how many layers of grade 4 and up.
-int topGrade(int level) { return level < 4 ? 1 : level < 7 ? 2 : level < 30 ? 3 : 4; }
+int topGrade(int level) {
+    return level < 4 ? 1 : level < 7 ? 2 : level < 30 ? 3 : 4;
+}
 int hardLimit(int level) {
     if (level < 30) return 0;
     if (level <= kLastRandomLevel) return level < 42 ? 1 : 2;
@@ -147,8 +162,8 @@ int hardLimit(int level) {
 // Raises layers one grade at a time while the tower stays within its risk: always from the grade
 // with the most layers, weighted by the grade (ties drawn), so the mix spreads instead of piling
 // up in the second grade.
-std::array<int, 6> spread(int count, double risk, const std::array<int, 6>& costs, int top, int hardCap,
-                          SplitMix& rng) {
+std::array<int, 6> spread(int count, double risk, const std::array<int, 6>& costs, int top,
+                          int hardCap, SplitMix& rng) {
     std::array<int, 6> e{};
     e[0] = count;
     double used = count * costs[0] / 1000.0;
@@ -160,7 +175,8 @@ std::array<int, 6> spread(int count, double risk, const std::array<int, 6>& cost
         for (int g = 0; g + 1 < top; ++g) {
             if (e[static_cast<size_t>(g)] <= (g == 0 ? kKeepWarmUp : 0)) continue;
             if (g + 1 >= 3 && e[3] + e[4] + e[5] >= hardCap) continue;
-            const double step = (costs[static_cast<size_t>(g + 1)] - costs[static_cast<size_t>(g)]) / 1000.0;
+            const double step =
+                (costs[static_cast<size_t>(g + 1)] - costs[static_cast<size_t>(g)]) / 1000.0;
             if (used + step > risk) continue;
             // Weighted by the square of the grade, so that layers move on up early.
             const int n = e[static_cast<size_t>(g)] * (g + 1) * (g + 1);
@@ -184,7 +200,8 @@ std::array<int, 6> spread(int count, double risk, const std::array<int, 6>& cost
 struct TurnRange {
     int low, high;
 };
-constexpr std::array<TurnRange, 6> kTurns = {{{20, 60}, {60, 80}, {80, 120}, {90, 180}, {90, 220}, {90, 260}}};
+constexpr std::array<TurnRange, 6> kTurns = {
+    {{20, 60}, {60, 80}, {80, 120}, {90, 180}, {90, 220}, {90, 260}}};
 
 int drawTurn(int grade, SplitMix& rng) {
     const TurnRange r = kTurns[static_cast<size_t>(grade - 1)];
@@ -194,7 +211,8 @@ int drawTurn(int grade, SplitMix& rng) {
 
 // What a template holds at an angle of its layer's frame.
 char sectorAt(const ManualEntry& e, double angle) {
-    const char* s = kRingSectors[static_cast<size_t>(std::clamp(e.grade, 1, 6) - 1)][static_cast<size_t>(e.index % 8)];
+    const char* s = kRingSectors[static_cast<size_t>(std::clamp(e.grade, 1, 6) - 1)]
+                                [static_cast<size_t>(e.index % 8)];
     const int n = static_cast<int>(std::strlen(s));
     const double width = 360.0 / n;
     const int i = static_cast<int>(std::lround((angle - 270.0) / width));
@@ -206,14 +224,16 @@ char sectorAt(const ManualEntry& e, double angle) {
 // spot. The layers share the tower's turn, so the spot in the lower frame is the upper one plus
 // the difference of their yaws.
 bool fairDrop(const ManualEntry& upper, const ManualEntry& lower) {
-    const char* s = kRingSectors[static_cast<size_t>(std::clamp(upper.grade, 1, 6) - 1)][static_cast<size_t>(upper.index % 8)];
+    const char* s = kRingSectors[static_cast<size_t>(std::clamp(upper.grade, 1, 6) - 1)]
+                                [static_cast<size_t>(upper.index % 8)];
     const int n = static_cast<int>(std::strlen(s));
     const double width = 360.0 / n;
     constexpr double kReach = 24.0;  // degrees either side
     for (int i = 0; i < n; ++i) {
         if (s[i] != '_' || s[(i + n - 1) % n] == '_') continue;  // the first sector of a gap
         int len = 0;
-        while (len < n && s[(i + len) % n] == '_') ++len;
+        while (len < n && s[(i + len) % n] == '_')
+            ++len;
         const double middle = 270.0 + width * (i + (len - 1) / 2.0);
         const double below = middle + lower.angle - upper.angle;
         for (double d = -kReach; d <= kReach; d += 3.0) {
@@ -239,7 +259,8 @@ std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng)
     // The ordinary layers in a drawn order, the warm-up grades first.
     std::vector<int> grades;
     for (int g = 0; g < 6; ++g) {
-        for (int i = 0; i < mix[static_cast<size_t>(g)]; ++i) grades.push_back(g + 1);
+        for (int i = 0; i < mix[static_cast<size_t>(g)]; ++i)
+            grades.push_back(g + 1);
     }
     for (size_t i = grades.size(); i > 3; --i) {
         const size_t j = 2 + static_cast<size_t>(rng.below(static_cast<int>(i) - 2));
@@ -263,13 +284,17 @@ std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng)
     size_t next = 0;
     for (int c = 0; c <= chains; ++c) {
         // The ordinary layers before chain c (or after the last one).
-        const size_t until = c == chains ? grades.size() : grades.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chains + 1);
-        for (; next < until; ++next) out.push_back(place(grades[next]));
+        const size_t until = c == chains ? grades.size()
+                                         : grades.size() * static_cast<size_t>(c + 1) /
+                                               static_cast<size_t>(chains + 1);
+        for (; next < until; ++next)
+            out.push_back(place(grades[next]));
         if (c == chains) break;
         const int shaft = level > 150 && rng.below(3) == 0 ? 2 : 1;
         const int hard = level < 100 ? 4 : level < 180 ? 4 + rng.below(2) : 5 + rng.below(2);
         const ManualEntry shaftLayer = place(shaft);
-        for (int i = 0; i < 4; ++i) out.push_back(shaftLayer);
+        for (int i = 0; i < 4; ++i)
+            out.push_back(shaftLayer);
         out.push_back({depth ? 6 : hard, rng.below(8), wrapAngle(yaw + rng.below(360))});
     }
     return out;
@@ -278,11 +303,10 @@ std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng)
 // Composed towers the difficulty report found far harder for the casual player than their
 // neighbours (a spot where a late thumb lands on a deadly piece): drawn again with the given
 // round. Rerun the report after changing the curve and list the spikes it shows.
-constexpr std::array<std::pair<int, int>, 23> kRedrawn = {{
-    {69, 1}, {109, 1}, {135, 1}, {156, 1}, {167, 1}, {171, 1}, {178, 1}, {183, 1}, {185, 2},
-    {191, 1}, {213, 1}, {219, 1}, {229, 1}, {231, 1}, {254, 1}, {262, 2}, {267, 1}, {268, 1},
-    {283, 1}, {290, 1}, {295, 3}, {297, 1}, {300, 1}
-}};
+constexpr std::array<std::pair<int, int>, 23> kRedrawn = {
+    {{69, 1},  {109, 1}, {135, 1}, {156, 1}, {167, 1}, {171, 1}, {178, 1}, {183, 1},
+     {185, 2}, {191, 1}, {213, 1}, {219, 1}, {229, 1}, {231, 1}, {254, 1}, {262, 2},
+     {267, 1}, {268, 1}, {283, 1}, {290, 1}, {295, 3}, {297, 1}, {300, 1}}};
 
 int redrawOf(int level) {
     for (const auto& [l, round] : kRedrawn) {
@@ -297,13 +321,16 @@ GradeSetRow curveRow(int level, SplitMix& rng) {
     GradeSetRow row;
     row.level = level;
     if (level <= kLastRandomLevel && kind != Kind::Depth) {
-        const std::array<int, 6> e = spread(t.layers, t.risk, kRandomRisk, topGrade(level), hardLimit(level), rng);
-        for (size_t g = 0; g < 6; ++g) row.degree[g] = e[g];
+        const std::array<int, 6> e =
+            spread(t.layers, t.risk, kRandomRisk, topGrade(level), hardLimit(level), rng);
+        for (size_t g = 0; g < 6; ++g)
+            row.degree[g] = e[g];
     } else {
         row.manual = composeTower(level, t, rng);
         // The degree cells mirror the hand-made grades; they are what the level falls back to if
         // the "manual" cell is ever cut below six entries.
-        for (const ManualEntry& e : row.manual) ++row.degree[static_cast<size_t>(e.grade - 1)];
+        for (const ManualEntry& e : row.manual)
+            ++row.degree[static_cast<size_t>(e.grade - 1)];
     }
     row.type = kind == Kind::Challenge ? 1 : kind == Kind::Depth ? 2 : 0;
     if (kind == Kind::Challenge) row.color = 1 + ((level - 10) / 12 * 4) % 9;
@@ -318,19 +345,21 @@ GradeSetRow curveRow(int level, SplitMix& rng) {
 // Hand-made layouts. Within one run the template stays the same, so equal yaws stack the gaps
 // into a shaft and a constant step turns them into a staircase, whatever the template looks like.
 class Layout {
-public:
+  public:
     // n layers at the same yaw: the gaps line up.
     Layout& line(int grade, int index, int n, int angle) {
         return spiral(grade, index, n, angle, 0);
     }
     // n layers, each `step` degrees on from the one above.
     Layout& spiral(int grade, int index, int n, int start, int step) {
-        for (int i = 0; i < n; ++i) entries.push_back({grade, index, wrapAngle(start + i * step)});
+        for (int i = 0; i < n; ++i)
+            entries.push_back({grade, index, wrapAngle(start + i * step)});
         return *this;
     }
     // n layers alternating between two yaws.
     Layout& zigzag(int grade, int index, int n, int a, int b) {
-        for (int i = 0; i < n; ++i) entries.push_back({grade, index, wrapAngle(i % 2 ? b : a)});
+        for (int i = 0; i < n; ++i)
+            entries.push_back({grade, index, wrapAngle(i % 2 ? b : a)});
         return *this;
     }
     std::vector<ManualEntry> entries;
@@ -353,8 +382,12 @@ std::vector<SetPiece> setPieces() {
     add(3, 0, 0, Layout().spiral(1, 1, 5, 0, 60).spiral(1, 1, 5, 180, -60));
     add(6, 0, 0, Layout().zigzag(1, 2, 6, 0, 180).line(2, 0, 4, 90));
     add(8, 0, 0,
-        Layout().line(1, 3, 4, 30).line(2, 1, 1, 210).line(1, 3, 4, 120).line(2, 1, 1, 300).spiral(
-            2, 2, 3, 0, 70));
+        Layout()
+            .line(1, 3, 4, 30)
+            .line(2, 1, 1, 210)
+            .line(1, 3, 4, 120)
+            .line(2, 1, 1, 300)
+            .spiral(2, 2, 3, 0, 70));
     add(13, 0, 0, Layout().spiral(2, 3, 14, 0, 30));
     return pieces;
 }
@@ -369,7 +402,9 @@ std::string joinRow(const std::vector<std::string>& cells) {
     return line;
 }
 
-std::string boostCell(int n) { return "0#0#" + std::to_string(n); }
+std::string boostCell(int n) {
+    return "0#0#" + std::to_string(n);
+}
 
 }  // namespace
 
@@ -403,7 +438,8 @@ std::vector<GradeSetRow> gradeSetRows() {
         // The degree cells mirror the hand-made grades; they are what the level falls back to if
         // the "manual" cell is ever cut below six entries.
         row.degree = {};
-        for (const ManualEntry& e : p.entries) ++row.degree[static_cast<size_t>(e.grade - 1)];
+        for (const ManualEntry& e : p.entries)
+            ++row.degree[static_cast<size_t>(e.grade - 1)];
         row.type = 0;
         row.color = p.color;
         row.extraBoosts = p.extraBoosts;
@@ -426,19 +462,22 @@ std::vector<HellStageRow> hellStageRows() {
         Layout().spiral(3, 3, 12, 0, 45).spiral(4, 0, 12, 180, -45));
     {
         Layout l;
-        for (int k = 0; k < 6; ++k) l.line(3, 4, 3, k * 100).line(4, 1, 1, k * 100 + 180);
+        for (int k = 0; k < 6; ++k)
+            l.line(3, 4, 3, k * 100).line(4, 1, 1, k * 100 + 180);
         add("Orchard Drop", "Deep shafts between the branches", 0, 6, 0, l);
     }
     {
         Layout l;
-        for (int k = 0; k < 7; ++k) l.spiral(4, 2, 4, k * 120, k % 2 ? -30 : 30);
+        for (int k = 0; k < 7; ++k)
+            l.spiral(4, 2, 4, k * 120, k % 2 ? -30 : 30);
         add("Switchback", "Swing left then right then left again", 1, 5, 0, l);
     }
     add("Iron Teeth", "Half turns with no time to think", 1, 7, 0,
         Layout().zigzag(4, 3, 10, 0, 180).zigzag(5, 0, 16, 90, 270));
     {
         Layout l;
-        for (int k = 0; k < 6; ++k) l.line(4, 5, 4, k * 60).line(5, 1, 1, k * 60 + 150);
+        for (int k = 0; k < 6; ++k)
+            l.line(4, 5, 4, k * 60).line(5, 1, 1, k * 60 + 150);
         add("Chimney", "Line up the shafts and smash through", 1, 8, 0, l);
     }
     add("Five Points", "Round and round on five fixed marks", 1, 10, 1,
@@ -453,7 +492,8 @@ std::vector<HellStageRow> hellStageRows() {
         Layout().spiral(6, 4, 34, 0, 33));
     {
         Layout l;
-        for (int k = 0; k < 9; ++k) l.line(4, 6, 3, k * 80).line(6, 5, 1, k * 80 + 200);
+        for (int k = 0; k < 9; ++k)
+            l.line(4, 6, 3, k * 80).line(6, 5, 1, k * 80 + 200);
         add("Stone Garden", "Quiet lines hide the deadly rings", 0, 15, 2, l);
     }
     add("Black Helix", "A long helix of the hardest rings", 1, 9, 2,
@@ -461,7 +501,8 @@ std::vector<HellStageRow> hellStageRows() {
     {
         Layout l;
         l.spiral(5, 7, 8, 0, 45).zigzag(6, 7, 12, 0, 180).spiral(6, 0, 16, 0, -30);
-        for (int k = 0; k < 4; ++k) l.line(6, 1, 3, k * 90);
+        for (int k = 0; k < 4; ++k)
+            l.line(6, 1, 3, k * 90);
         add("Abyss", "The last stage and the longest fall", 1, 0, 2, l);
     }
     return rows;
@@ -478,12 +519,13 @@ std::string formatManual(const std::vector<ManualEntry>& entries) {
 }
 
 std::string generateGradeSet() {
-    std::string text = joinRow({"level", "manual", "degree1", "degree2", "degree3", "degree4",
-                                "degree5", "degree6", "degree7", "degree8", "degree9", "degree10",
-                                "type", "color", "boost"});
+    std::string text =
+        joinRow({"level", "manual", "degree1", "degree2", "degree3", "degree4", "degree5",
+                 "degree6", "degree7", "degree8", "degree9", "degree10", "type", "color", "boost"});
     for (const GradeSetRow& row : gradeSetRows()) {
         std::vector<std::string> cells = {std::to_string(row.level), formatManual(row.manual)};
-        for (int d : row.degree) cells.push_back(std::to_string(d));
+        for (int d : row.degree)
+            cells.push_back(std::to_string(d));
         cells.push_back(std::to_string(row.type));
         cells.push_back(std::to_string(row.color));
         cells.push_back(boostCell(row.extraBoosts));

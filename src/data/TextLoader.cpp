@@ -10,7 +10,9 @@
 namespace rf {
 namespace {
 
-unsigned char byteAt(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
+unsigned char byteAt(std::string_view s, size_t i) {
+    return static_cast<unsigned char>(s[i]);
+}
 
 // The offset of the first byte that is not part of well-formed UTF-8 (overlong forms, surrogates
 // and code points above U+10FFFF included), or nothing when all of `s` is well formed.
@@ -46,7 +48,6 @@ std::optional<size_t> firstInvalidUtf8(std::string_view s) {
     }
     return std::nullopt;
 }
-
 
 // UTF-16 code units (after the byte-order mark) to UTF-8; `error` tells what was wrong.
 std::optional<std::string> utf16ToUtf8(std::string_view s, bool bigEndian, std::string& error) {
@@ -101,7 +102,9 @@ std::optional<std::string> decode(std::string_view bytes, std::string& error) {
 
 }  // namespace
 
-TextLoader::TextLoader() { _basename = ""; }
+TextLoader::TextLoader() {
+    _basename = "";
+}
 
 bool TextLoader::loadData(std::string_view bytes) {
     std::string error;

@@ -11,7 +11,7 @@
 namespace rf {
 
 class TextLoader : public BaseLoader {
-public:
+  public:
     TextLoader();
 
     // Decodes `bytes` into _data. On failure logs "[TextLoader] load data error : " to the
@@ -20,7 +20,7 @@ public:
 
     const std::string& data() const { return _data; }
 
-protected:
+  protected:
     std::string _data;  // UTF-8 text of the last successful load
 };
 

@@ -8,7 +8,7 @@
 namespace rf {
 
 class AndroidDevice {
-public:
+  public:
     // True when the manufacturer (compared in lower case) is listed and its list holds `model`
     // (compared exactly).
     static bool checkLowPerformanceDevice(const std::string& manufacturer,

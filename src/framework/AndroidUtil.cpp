@@ -5,7 +5,9 @@
 
 namespace rf {
 
-AndroidUtil::AndroidUtil() { _vibrateUtil = Device::vibrationBridge(); }
+AndroidUtil::AndroidUtil() {
+    _vibrateUtil = Device::vibrationBridge();
+}
 
 void AndroidUtil::OnInitialize() {
     InternalUtil::OnInitialize();

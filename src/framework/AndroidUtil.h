@@ -11,7 +11,7 @@ namespace rf {
 class VibrationBridge;
 
 class AndroidUtil : public InternalUtil {
-public:
+  public:
     AndroidUtil();
 
     const std::string& MANUFACTURER() const { return _MANUFACTURER; }
@@ -25,7 +25,7 @@ public:
     bool vibrate_start(int milliseconds, int delay, int repeat) override;
     void vibrate_stop() override;
 
-protected:
+  protected:
     // Platform-side objects. The desktop has no activity or system helper objects, so those two
     // stay null; the vibration bridge is the platform's, looked up again before each use because
     // the platform layer may replace it.
@@ -37,7 +37,7 @@ protected:
     int _SDK_LEVEL = 19;                    // platform API level; kept when the platform has none
     bool _hasLowPerformanceDevice = false;  // set by OnInitialize
 
-private:
+  private:
     VibrationBridge* vibrateUtil();
 };
 

@@ -8,7 +8,7 @@
 namespace rf {
 
 class Debug {
-public:
+  public:
     static void Log(const std::string& text);
     static void LogWarning(const std::string& text);
     static void LogError(const std::string& text);
@@ -24,7 +24,7 @@ public:
 
     static constexpr size_t kMaxLines = 11;
 
-private:
+  private:
     static std::deque<std::string> _logList;  // oldest first, at most kMaxLines
     static long _errorCount;
 };

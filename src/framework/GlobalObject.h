@@ -11,7 +11,7 @@ namespace rf {
 
 template <class T>
 class GlobalObject : public Behaviour {
-public:
+  public:
     static T* GetInstance() {
         if (T* cached = s_instance.get()) return cached;
         Scene* scene = Scene::current();
@@ -37,7 +37,7 @@ public:
         return component;
     }
 
-protected:
+  protected:
     inline static Handle<T> s_instance;
 };
 

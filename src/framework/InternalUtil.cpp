@@ -17,7 +17,9 @@ InternalUtil* InternalUtil::Instance() {
     return _instance.get();
 }
 
-void InternalUtil::Initialize() { Instance()->OnInitialize(); }
+void InternalUtil::Initialize() {
+    Instance()->OnInitialize();
+}
 
 void InternalUtil::Release() {
     if (!_instance) return;
@@ -25,9 +27,13 @@ void InternalUtil::Release() {
     _instance.reset();
 }
 
-void InternalUtil::resetStatics() { _instance.reset(); }
+void InternalUtil::resetStatics() {
+    _instance.reset();
+}
 
-void InternalUtil::OnRelease() { Debug::Log("[InternalUtil] Release ..."); }
+void InternalUtil::OnRelease() {
+    Debug::Log("[InternalUtil] Release ...");
+}
 
 void InternalUtil::OnInitialize() {
     Debug::Log("[InternalUtil] Initialize ...");

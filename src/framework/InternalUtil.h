@@ -9,7 +9,7 @@
 namespace rf {
 
 class InternalUtil {
-public:
+  public:
     InternalUtil() = default;
     InternalUtil(const InternalUtil&) = delete;
     InternalUtil& operator=(const InternalUtil&) = delete;
@@ -37,13 +37,13 @@ public:
 
     static void resetStatics();
 
-protected:
+  protected:
     std::string _BUILD_MODEL;     // device model name
     std::string _packageName;     // the application's identifier
     std::string _packageVersion;  // the application's version text
     int _packageBundleCode = 0;   // always 0
 
-private:
+  private:
     static std::unique_ptr<InternalUtil> _instance;
 };
 

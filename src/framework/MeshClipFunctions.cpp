@@ -32,7 +32,9 @@ bool samePoint(const Vec3& p, const Vec3& q) {
            std::fabs(p.z - q.z) <= kSamePoint;
 }
 
-Vec3 applyPoint(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
+Vec3 applyPoint(const Mat4& m, const Vec3& p) {
+    return Vec3(m * Vec4(p, 1.0f));
+}
 
 // The three corners of the triangle being split, to find the index behind an edge's end point.
 // When two corners coincide the later one answers, so a lookup never sees stale triangles.
@@ -89,7 +91,8 @@ ContactInfo M_Plane::getContactInfo(const Vec3& V0, const Vec3& V1, const Vec3& 
         float K = 0.0f;
         if (!tested[e].getColide(Y, point, K)) continue;
         bool seen = false;
-        for (size_t r = 0; r < count; ++r) seen = seen || samePoint(point, recorded[r]);
+        for (size_t r = 0; r < count; ++r)
+            seen = seen || samePoint(point, recorded[r]);
         if (seen) continue;
         recorded[count++] = point;
         info._collideInfos.emplace_back(world[e], rotation * point);
@@ -98,7 +101,9 @@ ContactInfo M_Plane::getContactInfo(const Vec3& V0, const Vec3& V1, const Vec3& 
     return info;
 }
 
-void MeshClipFunctions::SetPlane(float y, Quat rotation) { _CutPlane = M_Plane{y, rotation}; }
+void MeshClipFunctions::SetPlane(float y, Quat rotation) {
+    _CutPlane = M_Plane{y, rotation};
+}
 
 void MeshClipFunctions::update() {
     if (!_CutPlane) return;
@@ -146,7 +151,8 @@ void MeshClipFunctions::Cut(const M_Plane& plane) {
         world.push_back(applyPoint(toWorld, local));
         height.push_back((inverse * world.back()).y - plane.Y);
     };
-    for (const Vec3& v : vertices) addWorld(v);
+    for (const Vec3& v : vertices)
+        addWorld(v);
 
     // A vertex on the edge from corner i0 to corner i1 at fraction K, given in world space.
     auto addVertex = [&](const Vec3& worldPoint, int i0, int i1, float K) {

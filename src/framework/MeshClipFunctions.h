@@ -29,7 +29,7 @@ struct Line {
 // recorded: the cut takes its first and second crossed edge from that order.
 struct ContactInfo {
     std::vector<std::pair<Line, Vec3>> _collideInfos;  // world edge -> world crossing point
-    std::vector<std::pair<Line, float>> Ks;             // world edge -> fraction from _v0
+    std::vector<std::pair<Line, float>> Ks;            // world edge -> fraction from _v0
 
     // Exactly two edges cross: the triangle is split.
     bool hasCollide() const { return _collideInfos.size() == 2; }
@@ -45,7 +45,7 @@ struct M_Plane {
 };
 
 class MeshClipFunctions : public Behaviour {
-public:
+  public:
     // The pending cut; empty when idle. Only the latest request of a frame is applied.
     std::optional<M_Plane> _CutPlane;
 

@@ -9,7 +9,7 @@ namespace rf {
 
 template <class T>
 class SingletonManager : public Behaviour {
-public:
+  public:
     // The scene's instance of T: the first active component of that type; null when the scene
     // holds none. Callers that may run without the component (tests, a headless tool) check it.
     static T* Instance() {
@@ -22,7 +22,7 @@ public:
     }
     static int searchCount() { return s_searches; }
 
-protected:
+  protected:
     inline static Handle<T> s_instance;
     inline static int s_searches = 0;
 };

@@ -1,6 +1,6 @@
-// The debug overlay: a frame-rate counter, the frame's phase times and an on-screen log, created on first request as a
-// global object (it survives scene loads). Nothing in the game requests it; a developer build or
-// a test does.
+// The debug overlay: a frame-rate counter, the frame's phase times and an on-screen log, created on
+// first request as a global object (it survives scene loads). Nothing in the game requests it; a
+// developer build or a test does.
 #pragma once
 
 #include "framework/GlobalObject.h"

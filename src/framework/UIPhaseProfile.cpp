@@ -22,14 +22,16 @@ void UIPhaseProfile::awake() {
     _leftTime = _updateInterval;
 }
 
-std::string UIPhaseProfile::line(const FrameProfile& profile, const std::array<double, kFramePhaseCount>& since,
+std::string UIPhaseProfile::line(const FrameProfile& profile,
+                                 const std::array<double, kFramePhaseCount>& since,
                                  long sinceFrames) {
     const long frames = profile.frames() - sinceFrames;
     std::string out;
     char buf[48];
     for (size_t i = 0; i < kFramePhaseCount; ++i) {
         const auto phase = static_cast<FramePhase>(i);
-        const double ms = frames > 0 ? (profile.totalMs(phase) - since[i]) / static_cast<double>(frames) : 0.0;
+        const double ms =
+            frames > 0 ? (profile.totalMs(phase) - since[i]) / static_cast<double>(frames) : 0.0;
         // "late update" is shortened so that the line fits a phone's width.
         const char* name = phase == FramePhase::LateUpdate ? "late" : framePhaseName(phase);
         std::snprintf(buf, sizeof buf, "%s%s %.2f", i ? " " : "", name, ms);
@@ -47,7 +49,8 @@ void UIPhaseProfile::update() {
     const FrameProfile& profile = engine->profile();
     if (profile.frames() < seenFrames_) seenFrames_ = 0, seen_ = {};  // the profile was reset
     if (Text* text = _text.get()) text->text = line(profile, seen_, seenFrames_);
-    for (size_t i = 0; i < kFramePhaseCount; ++i) seen_[i] = profile.totalMs(static_cast<FramePhase>(i));
+    for (size_t i = 0; i < kFramePhaseCount; ++i)
+        seen_[i] = profile.totalMs(static_cast<FramePhase>(i));
     seenFrames_ = profile.frames();
 }
 

@@ -13,7 +13,7 @@
 namespace rf {
 
 class UIPhaseProfile : public Behaviour {
-public:
+  public:
     Handle<Text> _text;
     float _updateInterval = 1.0f;  // real seconds between refreshes
     float _leftTime = 0.0f;        // real seconds until the next refresh
@@ -23,10 +23,10 @@ public:
     void update() override;
 
     // The line for the means of `profile` since the totals in `since` at `sinceFrames` frames.
-    static std::string line(const FrameProfile& profile, const std::array<double, kFramePhaseCount>& since,
-                            long sinceFrames);
+    static std::string line(const FrameProfile& profile,
+                            const std::array<double, kFramePhaseCount>& since, long sinceFrames);
 
-private:
+  private:
     std::array<double, kFramePhaseCount> seen_{};  // the profile's totals at the last refresh
     long seenFrames_ = 0;
 };

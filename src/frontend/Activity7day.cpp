@@ -33,7 +33,8 @@ void Activity7dayConfig::load() {
             item.loadItemData(r, table);
         } catch (const CsvParseError& e) {
             // Keep the row's place, so day n stays entry n - 1; its cell cannot be drawn.
-            Debug::LogError("[Activity7dayConfig] row " + std::to_string(r) + ": \"" + e.cell() + "\" is not a number");
+            Debug::LogError("[Activity7dayConfig] row " + std::to_string(r) + ": \"" + e.cell() +
+                            "\" is not a number");
             item = GiftItem{};
         }
         _7dayConfig.push_back(std::move(item));
@@ -52,7 +53,9 @@ Activity7dayConfig* Activity7dayConfig::instance() {
     return c;
 }
 
-void Activity7dayConfig::resetStatics() { _instance = {}; }
+void Activity7dayConfig::resetStatics() {
+    _instance = {};
+}
 
 int Acitivity7DayInit::getDayNum() const {
     const Transform* p = transform().parent();
@@ -87,7 +90,8 @@ bool loopRewardOpen() {
     if (stamp.empty()) return true;
     const auto taken = DateTime::parseGeneral(stamp);
     if (!taken) {
-        Debug::LogWarning("[Acitivity7DayInit] SignLoopDate \"" + stamp + "\" is not a date; the loop reward counts as open");
+        Debug::LogWarning("[Acitivity7DayInit] SignLoopDate \"" + stamp +
+                          "\" is not a date; the loop reward counts as open");
         return true;
     }
     return taken->date() < Clock::localNow().date();
@@ -101,7 +105,9 @@ void Acitivity7DayInit::init() {
     const int R = Base::rewardsTimes;
     Activity7dayConfig* config = Activity7dayConfig::instance();
     const std::vector<GiftItem>* rows = config ? &config->_7dayConfig : nullptr;
-    const GiftItem* day = rows && static_cast<size_t>(d - 1) < rows->size() ? &(*rows)[static_cast<size_t>(d - 1)] : nullptr;
+    const GiftItem* day = rows && static_cast<size_t>(d - 1) < rows->size()
+                              ? &(*rows)[static_cast<size_t>(d - 1)]
+                              : nullptr;
     // A row without its revive and stamina amounts cannot be drawn: the cell stays as it is.
     if (!day || day->count(GiftItemType::Revive) == 0 || day->count(GiftItemType::Spirit) == 0) {
         Debug::LogWarning("[Acitivity7DayInit] no login row for day " + std::to_string(d));
@@ -110,7 +116,8 @@ void Acitivity7DayInit::init() {
     Transform& t = transform();
     setText(child(t, "count"), "x" + std::to_string(day->count(GiftItemType::Revive)));
     LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
-    const std::string label = loc ? (d == 7 ? loc->GetString("7_DAY", std::to_string(d)) : loc->GetString("X_DAY", std::to_string(d)))
+    const std::string label = loc ? (d == 7 ? loc->GetString("7_DAY", std::to_string(d))
+                                            : loc->GetString("X_DAY", std::to_string(d)))
                                   : "Day " + std::to_string(d);
     setText(child(t, "Text_has_get"), label);
     GameObject* notGot = child(t, "HasNotGet/Text_has_not_get");
@@ -159,14 +166,18 @@ SevenDayPanel* SevenDayPanel::find() {
 void SevenDayPanel::Open() {
     gameObject()->setActive(true);
     // Cells that already started are drawn again for today's count.
-    for (Acitivity7DayInit* cell : gameObject()->scene().findObjectsOfType<Acitivity7DayInit>()) cell->refreshUI();
+    for (Acitivity7DayInit* cell : gameObject()->scene().findObjectsOfType<Acitivity7DayInit>())
+        cell->refreshUI();
     // The hourly revive offer waits an hour after this panel was shown, and never stacks on it.
     Prefs::SetString("7dayUIOpenTime", Clock::localNow().toGeneralText());
     if (Transform* p = transform().parent()) {
-        if (Transform* hourly = p->find("AnChanceToGetRevive")) hourly->gameObject()->setActive(false);
+        if (Transform* hourly = p->find("AnChanceToGetRevive"))
+            hourly->gameObject()->setActive(false);
     }
 }
 
-void SevenDayPanel::Close() { gameObject()->setActive(false); }
+void SevenDayPanel::Close() {
+    gameObject()->setActive(false);
+}
 
 }  // namespace rf

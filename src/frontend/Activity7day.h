@@ -13,7 +13,7 @@ namespace rf {
 
 // The login table, a scene singleton loaded when it is created.
 class Activity7dayConfig : public Behaviour {
-public:
+  public:
     static constexpr const char* kDefaultTable = "Login7Day.csv";
     static constexpr int kDays = 7;  // entries 0..6 are days 1..7, entry 7 the weekly loop
 
@@ -28,13 +28,13 @@ public:
     static Activity7dayConfig* instance();
     static void resetStatics();
 
-private:
+  private:
     inline static Handle<Activity7dayConfig> _instance;
 };
 
 // One day cell. Its day number is the name of its parent object.
 class Acitivity7DayInit : public Behaviour {
-public:
+  public:
     // Grey of the panel's button while the weekly loop reward was taken today: 137/255.
     static constexpr float kTakenGrey = 0.5372549f;
 
@@ -47,7 +47,7 @@ public:
 // The panel itself ("7day"): opened by the daily grant on the first menu of a new day and by
 // the menu's button; every open redraws the cells.
 class SevenDayPanel : public Behaviour {
-public:
+  public:
     void Open();
     void Close();
     // The panel of the loaded scene, or null.

@@ -35,7 +35,8 @@ std::vector<int> parse(const std::string& packed) {
 std::vector<int> top() {
     std::vector<int> scores = parse(Prefs::GetString(kKey, ""));
     const int best = Prefs::GetInt("bestScore", 0);
-    if (best > 0 && std::find(scores.begin(), scores.end(), best) == scores.end()) scores.push_back(best);
+    if (best > 0 && std::find(scores.begin(), scores.end(), best) == scores.end())
+        scores.push_back(best);
     std::sort(scores.begin(), scores.end(), std::greater<>());
     scores.erase(std::remove(scores.begin(), scores.end(), 0), scores.end());
     if (scores.size() > static_cast<size_t>(kSize)) scores.resize(kSize);
@@ -50,7 +51,8 @@ void record(int score) {
     std::sort(scores.begin(), scores.end(), std::greater<>());
     if (scores.size() > static_cast<size_t>(kSize)) scores.resize(kSize);
     std::string packed;
-    for (int s : scores) packed += (packed.empty() ? "" : ",") + std::to_string(s);
+    for (int s : scores)
+        packed += (packed.empty() ? "" : ",") + std::to_string(s);
     Prefs::SetString(kKey, packed);
 }
 

@@ -40,7 +40,6 @@ char32_t upperOf(char32_t c) {
     return c;
 }
 
-
 }  // namespace
 
 Color Gradient::evaluate(float t) const {

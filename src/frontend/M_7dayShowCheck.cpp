@@ -32,7 +32,8 @@ void M_7dayShowCheck::start() {
     // A brand-new player meets the game first; day 1 waits behind the menu's button.
     UI* ui = UI::Instance();
     const bool menu = ui && ui->mainScence && ui->mainScence->activeInHierarchy();
-    if (SevenDayPanel* panel = SevenDayPanel::find(); panel && menu && Base::rewardsTimes > 1) panel->Open();
+    if (SevenDayPanel* panel = SevenDayPanel::find(); panel && menu && Base::rewardsTimes > 1)
+        panel->Open();
 }
 
 }  // namespace rf

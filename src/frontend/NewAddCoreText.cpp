@@ -57,10 +57,12 @@ void HideOnAnimationEnd::update() {
         if (Transform* p = transform().parent()) {
             GameObject* self = gameObject();
             if (auto* texts = p->gameObject()->getComponent<NewAddCoreText>()) {
-                std::erase_if(texts->_ListAddScore, [&](const Handle<GameObject>& h) { return h.get() == self; });
+                std::erase_if(texts->_ListAddScore,
+                              [&](const Handle<GameObject>& h) { return h.get() == self; });
             }
             if (auto* pics = p->gameObject()->getComponent<NewAddNanGuaReward>()) {
-                std::erase_if(pics->_List, [&](const Handle<GameObject>& h) { return h.get() == self; });
+                std::erase_if(pics->_List,
+                              [&](const Handle<GameObject>& h) { return h.get() == self; });
             }
         }
         gameObject()->setActive(false);
@@ -72,6 +74,8 @@ void PlayAnimationOnstart::start() {
     if (Animation* a = m_anim.get()) a->play(m_name);
 }
 
-void ActiveSelf::OnClick() { gameObject()->setActive(true); }
+void ActiveSelf::OnClick() {
+    gameObject()->setActive(true);
+}
 
 }  // namespace rf

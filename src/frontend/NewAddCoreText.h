@@ -14,18 +14,19 @@
 namespace rf {
 
 class NewAddCoreText : public Behaviour {
-public:
-    Template m_template;  // a pop-up carrying a Text widget
+  public:
+    Template m_template;                            // a pop-up carrying a Text widget
     std::vector<Handle<GameObject>> _ListAddScore;  // live copies, oldest first
 
     void AddText(int nScore);
 };
 
 class NewAddNanGuaReward : public Behaviour {
-public:
+  public:
     Template m_template;  // a pop-up carrying an Image widget
     std::vector<Handle<GameObject>> _List;
-    std::vector<SpriteRef> m_SpriteList;  // boost, flash, spirit, revivemoney, frank, lihua, vampire
+    std::vector<SpriteRef>
+        m_SpriteList;  // boost, flash, spirit, revivemoney, frank, lihua, vampire
 
     void Add(const std::string& spriteName);
     static int spriteIndex(const std::string& name);
@@ -33,7 +34,7 @@ public:
 
 // Removes its pop-up once its clip has played.
 class HideOnAnimationEnd : public Behaviour {
-public:
+  public:
     Handle<Animation> anim;
     std::string strName;
     bool isPlay = false;
@@ -41,14 +42,14 @@ public:
 };
 
 class PlayAnimationOnstart : public Behaviour {
-public:
+  public:
     Handle<Animation> m_anim;
     std::string m_name;
     void start() override;
 };
 
 class ActiveSelf : public Behaviour {
-public:
+  public:
     void OnClick();
 };
 

@@ -23,7 +23,8 @@ void setAll(TimeCountDownShowGift& g, const std::string& s) {
 }
 
 bool packsObtained() {
-    return Base::shopDatas[TimeCountDownShowGift::kPackA] > 0 || Base::shopDatas[TimeCountDownShowGift::kPackB] >= 1;
+    return Base::shopDatas[TimeCountDownShowGift::kPackA] > 0 ||
+           Base::shopDatas[TimeCountDownShowGift::kPackB] >= 1;
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ bool packsObtained() {
 std::string TimeCountDownShowGift::clockText(int seconds) {
     if (seconds < 0) seconds = 0;
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
     return buf;
 }
 
@@ -86,7 +88,8 @@ bool TimeCountDownShowGift::buyPack(int nid) {
     if (!initGiftItem1::pay(pack->money)) {
         if (UI* ui = UI::Instance()) {
             LanguageLocalizationManager* loc = LanguageLocalizationManager::GetInstance();
-            ui->MessageBox(loc ? loc->GetString("NOT_ENOUGH_CROWNS") : "Not enough crowns", "", nullptr);
+            ui->MessageBox(loc ? loc->GetString("NOT_ENOUGH_CROWNS") : "Not enough crowns", "",
+                           nullptr);
         }
         return false;
     }
@@ -98,7 +101,9 @@ bool TimeCountDownShowGift::buyPack(int nid) {
 
 RF_STATIC_RESET(GiftOfferLauncher::resetStatics)
 
-bool GiftOfferLauncher::unlocked() { return Prefs::GetInt("2018.11.8GiftUIHasShow", 0) == 1; }
+bool GiftOfferLauncher::unlocked() {
+    return Prefs::GetInt("2018.11.8GiftUIHasShow", 0) == 1;
+}
 
 void GiftOfferLauncher::start() {
     if (shownThisLaunch || !unlocked() || !TimeCountDownShowGift::running()) return;
@@ -111,7 +116,8 @@ void GiftOfferLauncher::start() {
     if (GameObject* seven = s.findIncludingInactive("7day"); seven && seven->activeSelf()) return;
     if (ui->hellModeBox && ui->hellModeBox->activeSelf()) return;
     // The once-a-launch offer goes first; the hourly offer comes back at the next menu.
-    if (GameObject* hourly = s.findIncludingInactive("AnChanceToGetRevive")) hourly->setActive(false);
+    if (GameObject* hourly = s.findIncludingInactive("AnChanceToGetRevive"))
+        hourly->setActive(false);
     shownThisLaunch = true;
     OpenOffer();
 }
@@ -121,7 +127,8 @@ void GiftOfferLauncher::update() {
     if (GameObject* b = offerButton.get(); b && b->activeSelf() != on) b->setActive(on);
     if (on) {
         if (Text* t = offerButtonTime.get()) {
-            t->text = TimeCountDownShowGift::clockText(static_cast<int>(900.0f - Prefs::GetFloat(TimeCountDownShowGift::kTimePass, 0.0f)));
+            t->text = TimeCountDownShowGift::clockText(
+                static_cast<int>(900.0f - Prefs::GetFloat(TimeCountDownShowGift::kTimePass, 0.0f)));
         }
     }
 }

@@ -11,7 +11,7 @@
 namespace rf {
 
 class TimeCountDownShowGift : public Behaviour {
-public:
+  public:
     static constexpr const char* kTimePass = "2018.11.7GiftTimePass";
     static constexpr const char* kTimeOut300 = "2018.11.7GiftTimeOut_300";
     static constexpr const char* kTimeOut600 = "2018.11.7GiftTimeOut_600";
@@ -45,7 +45,7 @@ public:
 // The menu's side of the offer: its button (with the time left) while the offer runs, and the
 // offer opened by itself at the first menu of a launch once "2018.11.8GiftUIHasShow" is set.
 class GiftOfferLauncher : public Behaviour {
-public:
+  public:
     Handle<GameObject> offer;        // the offer panel (carries TimeCountDownShowGift)
     Handle<GameObject> offerButton;  // the menu's button
     Handle<Text> offerButtonTime;
@@ -62,7 +62,7 @@ public:
 
 // Keeps its object hidden until a fixed calendar date (2019-08-26 20:44:01 local time).
 class datecheck : public Behaviour {
-public:
+  public:
     static constexpr long long kOpensAfterTicks = 637024490410000000LL;
     void start() override;
 };

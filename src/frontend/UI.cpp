@@ -1,5 +1,5 @@
-#include "framework/SceneHelpers.h"
 #include "frontend/UI.h"
+#include "framework/SceneHelpers.h"
 
 #include "data/Config.h"
 #include "framework/InternalUtil.h"
@@ -10,17 +10,19 @@
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "level/colorManager.h"
-#include "profile/ReviveOffers.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/time.h"
+#include "profile/ReviveOffers.h"
 
 namespace rf {
 
 namespace {
-bool isOn(const char* key) { return !Prefs::HasKey(key) || Prefs::GetInt(key, 1) == 1; }
+bool isOn(const char* key) {
+    return !Prefs::HasKey(key) || Prefs::GetInt(key, 1) == 1;
+}
 }  // namespace
 
 void UI::playClick() {
@@ -29,8 +31,10 @@ void UI::playClick() {
 
 void UI::awake() {
     if (GameObject* box = ADBox.get()) {
-        if (Transform* t = box->transform().find("revive2/ADLOAD")) _textLoadingAds = t->gameObject()->getComponent<Text>();
-        if (Transform* t = box->transform().find("revive2/CIRCLE")) _imageLoadingAds = t->gameObject()->getComponent<Image>();
+        if (Transform* t = box->transform().find("revive2/ADLOAD"))
+            _textLoadingAds = t->gameObject()->getComponent<Text>();
+        if (Transform* t = box->transform().find("revive2/CIRCLE"))
+            _imageLoadingAds = t->gameObject()->getComponent<Image>();
     }
     // Fit the canvas: match the height on screens wider than the reference, else the width.
     if (auto* scaler = gameObject()->getComponent<CanvasScaler>()) {
@@ -68,9 +72,15 @@ void UI::update() {
     PerformanceSection timing("UI");
     for (AppEvent e : AppEvents::take()) {
         switch (e) {
-            case AppEvent::Back: Back(); break;
-            case AppEvent::PauseKey: paused_ ? ResumeGame() : PauseGame(); break;
-            case AppEvent::FocusLost: PauseGame(); break;
+            case AppEvent::Back:
+                Back();
+                break;
+            case AppEvent::PauseKey:
+                paused_ ? ResumeGame() : PauseGame();
+                break;
+            case AppEvent::FocusLost:
+                PauseGame();
+                break;
         }
     }
     // The window's own focus pause gives the old time scale back when focus returns; a paused
@@ -80,7 +90,8 @@ void UI::update() {
     Base* base = Base::Instance();
     if (ball && base) {
         const int n = static_cast<int>(base->platforms.size());
-        const float fill = n > 1 ? static_cast<float>(ball->currentPlayformId) / static_cast<float>(n - 1) : 0.0f;
+        const float fill =
+            n > 1 ? static_cast<float>(ball->currentPlayformId) / static_cast<float>(n - 1) : 0.0f;
         if (Image* bar = ball->progression.get()) {
             bar->fillAmount = fill;
             bar->color = lerp(colorStart, colorEnd, fill);
@@ -114,7 +125,9 @@ void UI::GamePlay() {
     if (Base* base = Base::Instance()) base->StartGame();
 }
 
-void UI::showMainMenu() { show(mainScence, true); }
+void UI::showMainMenu() {
+    show(mainScence, true);
+}
 
 void UI::SettingsClicked() {
     GameObject* sound = soundButton.get();
@@ -186,7 +199,9 @@ void UI::ShowGC() {
     }
 }
 
-void UI::openad(const std::string& link) { Services::browser().open(link); }
+void UI::openad(const std::string& link) {
+    Services::browser().open(link);
+}
 
 void UI::MessageBox(const std::string& text, const std::string& title, Click callback) {
     if (shown(messagebox)) return;
@@ -218,7 +233,8 @@ void UI::MessageBoxYes_No(const std::string& text, const std::string& title, Cli
         icon->gameObject()->setActive(iconid >= 0);
         if (iconid >= 0) {
             if (iconid > static_cast<int>(icons.size()) - 1) iconid = 0;
-            if (static_cast<size_t>(iconid) < icons.size()) icon->sprite = icons[static_cast<size_t>(iconid)];
+            if (static_cast<size_t>(iconid) < icons.size())
+                icon->sprite = icons[static_cast<size_t>(iconid)];
         }
     }
     auto bind = [](const Handle<Button>& h, Click cb, const char* label) {
@@ -288,7 +304,9 @@ DateTime UI::toDataTime(const std::string& text) {
     return Clock::localNow();
 }
 
-std::string UI::toString(const DateTime& t) { return t.toClockText(); }
+std::string UI::toString(const DateTime& t) {
+    return t.toClockText();
+}
 
 void UI::ShowRevive(float fPerCompelete) {
     _reviveMoneyCount = Prefs::GetInt("ReviveCount", 0) + 1;
@@ -312,7 +330,8 @@ void UI::Revive(bool /*instance*/) {
 
 void UI::CloseSecondBoxChild() {
     if (GameObject* host = secondFuncBox.get()) {
-        for (Transform* c : host->transform().children()) c->gameObject()->setActive(false);
+        for (Transform* c : host->transform().children())
+            c->gameObject()->setActive(false);
     }
 }
 
@@ -377,25 +396,34 @@ void UI::CloseRsourceBox() {
     CloseSecondBox();
 }
 
-void UI::UpdateSkinBox() { show(skinBox, false); }
+void UI::UpdateSkinBox() {
+    show(skinBox, false);
+}
 
 void UI::showSkin(int skinid, int now, int need, const std::string& text) {
     mc::statbak = mc::stat;
     mc::stat = mc::ADING;
-    if (Text* t = SKINSSHOWTRATEEXT.get()) t->text = std::to_string(now) + "/" + std::to_string(need);
+    if (Text* t = SKINSSHOWTRATEEXT.get())
+        t->text = std::to_string(now) + "/" + std::to_string(need);
     if (Text* t = SKINSSHOWTEXT.get()) t->text = shownText(text);
-    if (Image* bar = SKINSSHOWTBARIMG.get()) bar->fillAmount = need != 0 ? static_cast<float>(now) / static_cast<float>(need) : 0.0f;
+    if (Image* bar = SKINSSHOWTBARIMG.get())
+        bar->fillAmount = need != 0 ? static_cast<float>(now) / static_cast<float>(need) : 0.0f;
     show(SKINSSHOWTBAR, !(now == 0 && need == 0));
-    for (size_t i = 0; i < SKINSLIST.size(); ++i) show(SKINSLIST[i], static_cast<int>(i) == skinid);
-    for (auto& h : SKINHIDELIST) show(h, false);
-    for (auto& h : SKINSHOWLIST) show(h, true);
+    for (size_t i = 0; i < SKINSLIST.size(); ++i)
+        show(SKINSLIST[i], static_cast<int>(i) == skinid);
+    for (auto& h : SKINHIDELIST)
+        show(h, false);
+    for (auto& h : SKINSHOWLIST)
+        show(h, true);
     playClick();
 }
 
 void UI::closeSkinShow() {
     mc::stat = mc::statbak;
-    for (auto& h : SKINHIDELIST) show(h, true);
-    for (auto& h : SKINSHOWLIST) show(h, false);
+    for (auto& h : SKINHIDELIST)
+        show(h, true);
+    for (auto& h : SKINSHOWLIST)
+        show(h, false);
     if (mc::stat != mc::PLAYING && mc::stat != mc::DEAD) show(gameScence, false);
     show(mainScence, false);
     playClick();
@@ -409,9 +437,15 @@ void UI::showSkinChance() {
     show(skinChanceBox, true);
 }
 
-void UI::closeSkinChance() { show(skinChanceBox, false); }
-void UI::showSkillInfoBox() { show(skillInfoBox, true); }
-void UI::closeSkillInfoBox() { show(skillInfoBox, false); }
+void UI::closeSkinChance() {
+    show(skinChanceBox, false);
+}
+void UI::showSkillInfoBox() {
+    show(skillInfoBox, true);
+}
+void UI::closeSkillInfoBox() {
+    show(skillInfoBox, false);
+}
 
 void UI::showHellModeBox() {
     if (Base::currentLevel + 1LL <= 19) {
@@ -423,6 +457,8 @@ void UI::showHellModeBox() {
     show(hellModeBox, true);
 }
 
-void UI::closeHellModeBox() { show(hellModeBox, false); }
+void UI::closeHellModeBox() {
+    show(hellModeBox, false);
+}
 
 }  // namespace rf

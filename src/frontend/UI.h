@@ -28,7 +28,7 @@ using Click = std::function<void()>;
 }  // namespace UI_Callback
 
 class UI : public SingletonManager<UI> {
-public:
+  public:
     using Click = UI_Callback::Click;
 
     int executionOrder() const override { return 3; }
@@ -42,9 +42,9 @@ public:
     Click _callback;         // plain box callback, invoked once when the box closes
     int _reviveMoneyCount = 0;
     float skinTipTime = 0.0f;
-    int ADTYPE = 0;          // reward type of the advert in progress; 0 = none
-    int ADPARAM = 0;         // parameter passed through with the request (0 = none)
-    int ADRESULT = 0;        // reward type to grant when the advert box closes
+    int ADTYPE = 0;    // reward type of the advert in progress; 0 = none
+    int ADPARAM = 0;   // parameter passed through with the request (0 = none)
+    int ADRESULT = 0;  // reward type to grant when the advert box closes
     Handle<Text> _textLoadingAds;
     Handle<Image> _imageLoadingAds;
     Color colorStart = Color::hex(0xffd166);
@@ -165,9 +165,9 @@ public:
     int rateUsRequests = 0;  // how often the run flow asked for the rate prompt
 
     // ---- pause, leaving, local boards (frontend/UI_pause.cpp) ----------------------------
-    Handle<GameObject> pauseBox;        // the pause card
-    Handle<GameObject> leaderboardBox;  // the local leaderboard card
-    Handle<GameObject> privacyBox;      // the privacy card
+    Handle<GameObject> pauseBox;                        // the pause card
+    Handle<GameObject> leaderboardBox;                  // the local leaderboard card
+    Handle<GameObject> privacyBox;                      // the privacy card
     Handle<GameObject> pauseSoundOff, pauseVibrateOff;  // "off" markers of the pause card's toggles
     bool isPaused() const { return paused_; }
     // Freezes a run in play (the ball, the tower, the clocks) and shows the pause card.
@@ -199,7 +199,7 @@ public:
     void CloseADBox();
     void seeADGetTickets();
 
-private:
+  private:
     void playClick();
     bool paused_ = false;
     int pausedFrom_ = 0;  // the run state (mc::userstat) parked while paused

@@ -20,8 +20,12 @@ RF_STATIC_RESET([] { UI::dataJustDeleted = false; })
 
 namespace {
 
-bool soundOn() { return !Prefs::HasKey("soundsOn") || Prefs::GetInt("soundsOn", 1) == 1; }
-bool vibrationOn() { return !Prefs::HasKey("vibrateOn") || Prefs::GetInt("vibrateOn", 1) == 1; }
+bool soundOn() {
+    return !Prefs::HasKey("soundsOn") || Prefs::GetInt("soundsOn", 1) == 1;
+}
+bool vibrationOn() {
+    return !Prefs::HasKey("vibrateOn") || Prefs::GetInt("vibrateOn", 1) == 1;
+}
 
 }  // namespace
 
@@ -57,7 +61,8 @@ void UI::RestartFromPause() {
 void UI::AskQuitRun() {
     Handle<UI> self(this);
     MessageBoxYes_No(
-        "QUIT_RUN", "", [self] {
+        "QUIT_RUN", "",
+        [self] {
             UI* u = self.get();
             if (!u) return;
             u->CloseMessageBox(0);
@@ -145,7 +150,8 @@ void UI::ClosePrivacyBox() {
 void UI::AskDeleteData() {
     Handle<UI> self(this);
     MessageBoxYes_No(
-        "DELETE_DATA_CONFIRM", "", [self] {
+        "DELETE_DATA_CONFIRM", "",
+        [self] {
             if (UI* u = self.get()) {
                 u->CloseMessageBox(0);
                 u->DeleteAllData();

@@ -20,7 +20,7 @@ namespace rf {
 class CSV;
 
 class Base : public SingletonManager<Base> {
-public:
+  public:
     static constexpr int kPackedCount = 20;
     using Packed = std::array<int, kPackedCount>;
     static constexpr const char* kDefaultSkins = "10000000000000000000";
@@ -31,9 +31,9 @@ public:
     void update() override;
 
     // ---- profile (profile/Base_profile.cpp) ---------------------------------------------
-    static int currentLevel;         // normal levels cleared; the player sees currentLevel + 1
-    static int currentDepth;         // layers broken on depth levels, over all runs
-    static int currentSpirit;        // stamina
+    static int currentLevel;   // normal levels cleared; the player sees currentLevel + 1
+    static int currentDepth;   // layers broken on depth levels, over all runs
+    static int currentSpirit;  // stamina
     static int currentCoin;
     static int currentDiamond;
     static int currentCrown;
@@ -49,31 +49,31 @@ public:
     static Packed hellDatas;         // best percent per hell stage
     static int testedSkinStat;
     static int testSkinLevel;
-    static int crazyStat;            // 1 = reopen the hell-mode box at the next menu start
+    static int crazyStat;  // 1 = reopen the hell-mode box at the next menu start
     static bool isNoAds;
     static bool isVIP;
     static bool isInifiteSpirite;
     static bool isInifiteRevive;
-    static int vibrateOn;            // 1 on, 0 off
+    static int vibrateOn;  // 1 on, 0 off
     static int loginDays;
-    static std::string firstTime;    // date stamps (Year#Month#Day#Minute#Second)
+    static std::string firstTime;  // date stamps (Year#Month#Day#Minute#Second)
     static std::string lastTime;
     static std::string startTime;
     static int rewardsTimes;
     static int rewardsGot;
     static std::string lastrewards;
     static int noadboxCount;
-    static int gametype;             // 0 normal, 1 challenge, 2 depth level
-    static int currentColor;         // colour scheme of the level being built
-    static int GameMode;             // 0 normal play, n > 0 hell stage n
+    static int gametype;      // 0 normal, 1 challenge, 2 depth level
+    static int currentColor;  // colour scheme of the level being built
+    static int GameMode;      // 0 normal play, n > 0 hell stage n
     static std::string currentName;
-    static int forceCount;           // smashes in this run
+    static int forceCount;  // smashes in this run
     static int showADCount;
     static bool gotHWGift;
     static std::string strOnlineSet;
-    static float currentAngle2;      // copy of currentAngle, degrees
+    static float currentAngle2;  // copy of currentAngle, degrees
 
-    bool reset = false;              // scene setting: wipe the store when the component wakes
+    bool reset = false;                // scene setting: wipe the store when the component wakes
     const CSV* currentdata = nullptr;  // the level table of this build
 
     void GetBaseData();
@@ -153,7 +153,7 @@ public:
     // ---- run flow (gameplay/Base_flow.cpp) ----------------------------------------------
     void StartGame();
 
-private:
+  private:
     void giftOfferUnlock();
 };
 

@@ -23,7 +23,8 @@ void Base::start() {
         return;
     }
     ThemeChangeFirstPlatform();
-    if (Theme* theme = ChangeThemes::m_chooseTheme()) HidePlatformsObjectOnStart(theme->m_ThemeType);
+    if (Theme* theme = ChangeThemes::m_chooseTheme())
+        HidePlatformsObjectOnStart(theme->m_ThemeType);
 }
 
 void Base::StartGame() {
@@ -38,7 +39,8 @@ void Base::StartGame() {
     // "FailCount" stays: it counts the failures on this level across restarts, so that the
     // builder can ease an early level that keeps beating the player. A win, the next level and
     // the daily grant zero it.
-    for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"}) {
+    for (const char* key :
+         {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"}) {
         Prefs::SetInt(key, 0);
     }
     mc::startTime = Clock::localNow();
@@ -87,7 +89,8 @@ void Base::UpdateInput() {
     } else if (Input::released()) {
         if (std::fabs(x - startPosX) <= minSwipeDistX) return;
         float sum = 0;
-        for (float v : speedHistory) sum += v;
+        for (float v : speedHistory)
+            sum += v;
         currentAngleSpeed = 6.0f * sum;
         speedHistory.clear();
         startPosX = x;

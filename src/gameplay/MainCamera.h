@@ -9,15 +9,15 @@
 namespace rf {
 
 class MainCamera : public SingletonManager<MainCamera> {
-public:
+  public:
     int executionOrder() const override { return 2; }
     void awake() override;
     void start() override;
     void update() override;
 
     bool isFolloving = true;
-    Handle<GameObject> mc;      // the ball
-    float Yoffset = 12.0f;      // height of the camera above the ball while following
+    Handle<GameObject> mc;  // the ball
+    float Yoffset = 12.0f;  // height of the camera above the ball while following
     bool isshakeCamera = false;
     float shakeLevel = 3.0f;
     float setShakeTime = 0.2f;
@@ -32,7 +32,7 @@ public:
     void shake(float level, float time);
     void GoUp();
 
-private:
+  private:
     Routine goUpRoutine();
 };
 

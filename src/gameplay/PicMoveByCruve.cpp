@@ -15,7 +15,9 @@ Vec3 PicMoveByCruve::targetPoint(const GameObject& target) {
     return target.transform().position();
 }
 
-Vec3 PicMoveByCruve::position() const { return targetPoint(*gameObject()); }
+Vec3 PicMoveByCruve::position() const {
+    return targetPoint(*gameObject());
+}
 
 void PicMoveByCruve::setPosition(const Vec3& p) {
     auto* rt = gameObject()->getComponent<RectTransform>();

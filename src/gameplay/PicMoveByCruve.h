@@ -11,7 +11,7 @@
 namespace rf {
 
 class PicMoveByCruve : public Behaviour {
-public:
+  public:
     Vec3 m_targetPos{0};
     // Progress curve: its output 0..1 maps the start to the target. Ease out by default.
     std::function<float(float)> m_picMoveCurve = [](float u) {

@@ -26,7 +26,7 @@ class NewAddNanGuaReward;
 struct PhysicMaterial;
 
 class mc : public SingletonManager<mc> {
-public:
+  public:
     enum userstat { WAITTING = 0, PLAYING = 1, EVENT = 2, ADING = 3, DEAD = 4 };
 
     int executionOrder() const override { return 1; }
@@ -110,7 +110,7 @@ public:
     int currentPlayformId = 0;
     int scoreInRow = 1;
     int scoreNow = 3;
-    int isGlass = 0;                  // shatter set of the theme: 0 none, 1 glass, 2 stone
+    int isGlass = 0;  // shatter set of the theme: 0 none, 1 glass, 2 stone
     std::shared_ptr<PhysicMaterial> mat;
     std::vector<Template> skinEffectList;
     Handle<colorManager> colorSchemen;

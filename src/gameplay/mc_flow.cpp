@@ -6,9 +6,9 @@
 #include "data/CSV.h"
 #include "data/Config.h"
 #include "framework/Debug.h"
+#include "framework/SceneHelpers.h"
 #include "frontend/LanguageLocalizationManager.h"
 #include "frontend/LocalBoard.h"
-#include "framework/SceneHelpers.h"
 #include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
@@ -16,10 +16,10 @@
 #include "gameplay/mc.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/saturate.h"
 #include "platform/services.h"
 #include "platform/statics.h"
 #include "platform/time.h"
-#include "platform/saturate.h"
 
 namespace rf {
 
@@ -50,8 +50,8 @@ void setText(const Handle<Text>& h, const std::string& s) {
 int secondsSince(const DateTime& from) {
     return static_cast<int>(std::clamp(Clock::localNow().secondsSince(from), -2.0e9, 2.0e9));
 }
-const char* const kLevelCounters[] = {"FailCount",      "ReviveCount",      "BoostCount",
-                                      "FlashCount",     "ReviveUseCount",   "ADReviveUseCount"};
+const char* const kLevelCounters[] = {"FailCount",  "ReviveCount",    "BoostCount",
+                                      "FlashCount", "ReviveUseCount", "ADReviveUseCount"};
 }  // namespace
 
 int mc::layerCount() const {
@@ -86,9 +86,12 @@ void mc::SocialAuthenticate() {
 
 int mc::getNetState() {
     switch (Services::network().reachability()) {
-        case Reachability::ViaCarrierDataNetwork: return 4;
-        case Reachability::ViaLocalAreaNetwork: return 1;
-        default: return 255;
+        case Reachability::ViaCarrierDataNetwork:
+            return 4;
+        case Reachability::ViaLocalAreaNetwork:
+            return 1;
+        default:
+            return 255;
     }
 }
 
@@ -111,7 +114,8 @@ void mc::Fail() {
     transform().setLocalScale({2.3f, 1.7f, 2.3f});
 
     const int n = layerCount();
-    const float progress = n > 1 ? static_cast<float>(currentPlayformId) / static_cast<float>(n - 1) : 0.0f;
+    const float progress =
+        n > 1 ? static_cast<float>(currentPlayformId) / static_cast<float>(n - 1) : 0.0f;
     if (Prefs::HasKey("sessionsCount")) sessionsCount = Prefs::GetInt("sessionsCount", 0);
     for (int s : {5, 25, 100, 200, 500}) {
         if (sessionsCount == s && ui) ui->StartRateUs();
@@ -174,7 +178,8 @@ void mc::Revive(bool paid) {
     transform().translate({0, 20, 0}, Space::World);
     if (Base* b = Base::Instance()) b->Revive(currentPlayformId);
     if (Animator* a = animator.get()) a->play("stand");
-    if (MainCamera* cam = MainCamera::Instance()) cam->transform().translate({0, 20, 0}, Space::World);
+    if (MainCamera* cam = MainCamera::Instance())
+        cam->transform().translate({0, 20, 0}, Space::World);
     startTime = Clock::localNow();
     stat = PLAYING;
     if (paid) Base::AddRiviveMoney(-price);
@@ -186,8 +191,8 @@ void mc::Restart() {
     startTime = Clock::localNow();
     const int dur = static_cast<int>(_durTime);
     if (Base::GameMode == 0) {
-        for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount",
-                                "ADReviveUseCount"}) {
+        for (const char* key :
+             {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"}) {
             Prefs::SetInt(key, 0);
         }
         if (Base::currentSpirit > 0) {
@@ -206,7 +211,8 @@ void mc::Restart() {
 
 Routine mc::AddMoneyRestartRoutine() {
     stat = WAITTING;
-    sessionsCount = (Prefs::HasKey("sessionsCount") ? Prefs::GetInt("sessionsCount", 0) : sessionsCount) + 1;
+    sessionsCount =
+        (Prefs::HasKey("sessionsCount") ? Prefs::GetInt("sessionsCount", 0) : sessionsCount) + 1;
     Prefs::SetInt("sessionsCount", sessionsCount);
     score = 0;
     _durTime = 0;
@@ -260,7 +266,8 @@ void mc::Win() {
 // skin box, so quitting or being killed during the finish sequence keeps them. The finish panel
 // only shows what was saved.
 void mc::saveWin() {
-    for (const char* key : kLevelCounters) Prefs::SetInt(key, 0);
+    for (const char* key : kLevelCounters)
+        Prefs::SetInt(key, 0);
     Prefs::SetInt("GotPumpinCount", 0);
     if (Base::GameMode != 0) {
         Base::setHellData(Base::GameMode, 100);
@@ -297,7 +304,8 @@ Routine mc::NextLevel() {
         for (int row = 1; row < skins->getCount(); ++row) {
             const int id = skins->getInt(row, "skinid");
             if (id < 0 || id >= static_cast<int>(Base::strSkin.size())) continue;
-            if (Base::strSkin[static_cast<size_t>(id)] != '0' || skins->getInt(row, "open") != 1) continue;
+            if (Base::strSkin[static_cast<size_t>(id)] != '0' || skins->getInt(row, "open") != 1)
+                continue;
             const int level = skins->getInt(row, "level");
             const int material = skins->getInt(row, "material");
             const float cash = skins->getFloat(row, "cash");
@@ -336,7 +344,9 @@ Routine mc::NextLevel() {
     co_await waitSeconds(1.5);
 }
 
-void mc::Next() { startRoutine(NextLevel()); }
+void mc::Next() {
+    startRoutine(NextLevel());
+}
 
 void mc::NextStage() {
     if (Base::GameMode == 0) {
@@ -363,7 +373,8 @@ void mc::AddMoney(int money) {
 }
 
 void mc::LevelUp() {
-    if (currentObjectLevel < 0 || currentObjectLevel >= static_cast<int>(currencyList.size())) return;
+    if (currentObjectLevel < 0 || currentObjectLevel >= static_cast<int>(currencyList.size()))
+        return;
     const int price = currencyList[static_cast<size_t>(currentObjectLevel)];
     if (price > currency) return;
     if (currentObjectLevel >= static_cast<int>(objects.size())) {

@@ -12,23 +12,29 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/saturate.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "platform/saturate.h"
 
 namespace rf {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
-int mc::ringValue() const { return saturatedSum(Base::currentLevel, 1); }
+int mc::ringValue() const {
+    return saturatedSum(Base::currentLevel, 1);
+}
 // In 64 bits: at the highest levels three ring values pass the largest int.
-bool mc::isWarm() const { return scoreInRow > 2LL * ringValue(); }
-bool mc::isCharged() const { return scoreInRow > 3LL * ringValue(); }
+bool mc::isWarm() const {
+    return scoreInRow > 2LL * ringValue();
+}
+bool mc::isCharged() const {
+    return scoreInRow > 3LL * ringValue();
+}
 
 float mc::scheduleDrag() const {
     const int n = layerCount();
-    const float t = n > 1 ? static_cast<float>(currentPlayformId) / static_cast<float>(n - 1) : 0.0f;
+    const float t =
+        n > 1 ? static_cast<float>(currentPlayformId) / static_cast<float>(n - 1) : 0.0f;
     return lerp(startDrag, finalDrag, t);
 }
 
@@ -128,7 +134,8 @@ void shatterFeedback(mc& ball) {
 void mc::onCollisionEnter(Collision& collision) {
     GameObject* piece = collision.collider ? collision.collider->gameObject() : nullptr;
     if (!piece) return;
-    GameObject* layer = piece->transform().parent() ? piece->transform().parent()->gameObject() : nullptr;
+    GameObject* layer =
+        piece->transform().parent() ? piece->transform().parent()->gameObject() : nullptr;
     Base* base = Base::Instance();
     GameObject* current = nullptr;
     if (base && currentPlayformId >= 0 && currentPlayformId < layerCount())
@@ -208,7 +215,8 @@ void mc::onCollisionEnter(Collision& collision) {
 void mc::onTriggerEnter(Collider& other) {
     GameObject* trigger = other.gameObject();
     if (!trigger) return;
-    GameObject* holder = trigger->transform().parent() ? trigger->transform().parent()->gameObject() : nullptr;
+    GameObject* holder =
+        trigger->transform().parent() ? trigger->transform().parent()->gameObject() : nullptr;
     const std::string tag = trigger->tag();
     auto hideHolder = [&] {
         if (holder) holder->setActive(false);

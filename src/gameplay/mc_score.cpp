@@ -6,9 +6,9 @@
 #include "data/CSV.h"
 #include "data/Config.h"
 #include "framework/Debug.h"
+#include "framework/SceneHelpers.h"
 #include "frontend/NewAddCoreText.h"
 #include "frontend/NewAddNanGuaReward.h"
-#include "framework/SceneHelpers.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/PicMoveByCruve.h"
@@ -18,17 +18,17 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "platform/saturate.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "platform/saturate.h"
 
 namespace rf {
 
 namespace {
 GameObject* makePickupBurst(mc& ball, const Vec3& at) {
     GameObject* parent = ball.wEffS.get();
-    return ball.gameObject()->scene().instantiate(ball.psPickup, parent ? &parent->transform() : nullptr,
-                                                  at, angleAxis(-90.0f, {1, 0, 0}));
+    return ball.gameObject()->scene().instantiate(
+        ball.psPickup, parent ? &parent->transform() : nullptr, at, angleAxis(-90.0f, {1, 0, 0}));
 }
 void addScoreText(mc& ball, int n) {
     if (NewAddCoreText* t = ball.m_newAddCoreText.get()) t->AddText(n);
@@ -100,7 +100,8 @@ void mc::ForceDestroy(GameObject* /*platform*/, bool isBounce) {
         if (!theme || !theme->m_Panzi) {
             for (Transform* t : current->transform().children()) {
                 GameObject* piece = t->gameObject();
-                if (piece->compareTag("Boost") || piece->compareTag("Flash") || piece->compareTag("pumpin"))
+                if (piece->compareTag("Boost") || piece->compareTag("Flash") ||
+                    piece->compareTag("pumpin"))
                     continue;
                 if (auto* r = piece->getComponent<MeshRenderer>()) r->setSharedMaterial(mcMat);
             }
@@ -126,21 +127,25 @@ Routine mc::destroyLayerRoutine(Handle<GameObject> layerHandle, bool force) {
     float speed = 0.0f;
     if (auto* anim = layer->getComponent<Animator>()) anim->enabledPlayer = false;
     std::vector<Handle<GameObject>> pieces;
-    for (Transform* t : layer->transform().children()) pieces.emplace_back(t->gameObject());
+    for (Transform* t : layer->transform().children())
+        pieces.emplace_back(t->gameObject());
     GameObject* holder = wPlatforms.get();
     for (auto& h : pieces) {
         if (auto* collider = h->getComponent<MeshCollider>()) collider->enabled = false;
     }
-    for (auto& h : pieces) h->transform().setParent(holder ? &holder->transform() : nullptr, true);
+    for (auto& h : pieces)
+        h->transform().setParent(holder ? &holder->transform() : nullptr, true);
     const float ballX = transform().position().x;
     if (force) {
         for (auto& h : pieces) {
             GameObject* piece = h.get();
             if (!piece || !piece->activeSelf()) continue;
             const std::string& tag = piece->tag();
-            if (tag != "coin" && tag != "crown" && tag != "diamond" && tag != "boost" && tag != "flash")
+            if (tag != "coin" && tag != "crown" && tag != "diamond" && tag != "boost" &&
+                tag != "flash")
                 continue;
-            for (BoxCollider* box : piece->getComponentsInChildren<BoxCollider>(true)) onTriggerEnter(*box);
+            for (BoxCollider* box : piece->getComponentsInChildren<BoxCollider>(true))
+                onTriggerEnter(*box);
             piece->setActive(false);
         }
     }
@@ -170,7 +175,8 @@ Routine mc::destroyLayerRoutine(Handle<GameObject> layerHandle, bool force) {
     Scene& scene = gameObject()->scene();
     for (GameObject* parent : {wPlatforms.get(), wEffM.get(), wEffS.get()}) {
         if (!parent) continue;
-        for (Transform* c : parent->transform().children()) scene.destroy(c->gameObject(), 2.0f);
+        for (Transform* c : parent->transform().children())
+            scene.destroy(c->gameObject(), 2.0f);
     }
     if (GameObject* l = layerHandle.get()) l->setActive(false);
 }
@@ -178,7 +184,8 @@ Routine mc::destroyLayerRoutine(Handle<GameObject> layerHandle, bool force) {
 void mc::destroyCurrent() {
     Base* base = Base::Instance();
     if (!base || currentPlayformId < 0 || currentPlayformId >= layerCount()) return;
-    startRoutine(destroyLayerRoutine(base->platforms[static_cast<size_t>(currentPlayformId)], false));
+    startRoutine(
+        destroyLayerRoutine(base->platforms[static_cast<size_t>(currentPlayformId)], false));
 }
 
 void mc::addDepth() {
@@ -191,7 +198,8 @@ void mc::pumpin() {
     Prefs::SetInt("GotPumpinCount", Prefs::GetInt("GotPumpinCount", 0) + 1);
     const CSV* table = Config::Instance()->pumpindata();
     int total = 0;
-    for (int r = 1; r < table->getCount(); ++r) total += table->getInt(r, "rate");
+    for (int r = 1; r < table->getCount(); ++r)
+        total += table->getInt(r, "rate");
     const int roll = total > 0 ? Random::range(0, total) : 0;
     int chosen = 0;
     int sum = 0;
@@ -218,7 +226,8 @@ void mc::pumpin() {
         if (Text* t = ui->skinText.get())
             t->text = std::to_string(goal - Base::skinMaterial[static_cast<size_t>(skin)]);
         if (Image* i = ui->skinIcon.get()) {
-            if (static_cast<size_t>(icon) < ui->icons.size()) i->sprite = ui->icons[static_cast<size_t>(icon)];
+            if (static_cast<size_t>(icon) < ui->icons.size())
+                i->sprite = ui->icons[static_cast<size_t>(icon)];
         }
         if (GameObject* tip = ui->skinTip.get()) tip->setActive(true);
         ui->skinTipTime = 2.6f;
@@ -255,14 +264,17 @@ void mc::pumpin() {
                 fireworksReward();
             }
             break;
-        default: fireworksReward(); break;
+        default:
+            fireworksReward();
+            break;
     }
 }
 
 void mc::picMove(const std::string& strName) {
     Scene& scene = gameObject()->scene();
     GameObject* canvas = scene.find("Canvas");
-    GameObject* icon = scene.instantiate(m_PicMoveTemplate, canvas ? &canvas->transform() : nullptr);
+    GameObject* icon =
+        scene.instantiate(m_PicMoveTemplate, canvas ? &canvas->transform() : nullptr);
     if (!icon) return;
     icon->setActive(true);
     const char* targetTag = nullptr;
@@ -274,7 +286,8 @@ void mc::picMove(const std::string& strName) {
     } else if (strName == "revivemoney") {
         targetTag = "reveiveTargetPos";
         type = 1;
-    } else if (strName == "ticket" && ui && ui->hellModeBox && ui->hellModeBox->activeInHierarchy()) {
+    } else if (strName == "ticket" && ui && ui->hellModeBox &&
+               ui->hellModeBox->activeInHierarchy()) {
         targetTag = "ticketTargerpos";
         type = 3;
     }
@@ -287,7 +300,9 @@ void mc::picMove(const std::string& strName) {
 }
 
 void mc::OnPlayScenceEffect(int id, bool /*followBall*/) {
-    if (id < 0 || id >= static_cast<int>(wScenceEffect.size()) || !wScenceEffect[static_cast<size_t>(id)]) return;
+    if (id < 0 || id >= static_cast<int>(wScenceEffect.size()) ||
+        !wScenceEffect[static_cast<size_t>(id)])
+        return;
     GameObject* parent = wEffM.get();
     GameObject* e = gameObject()->scene().instantiate(wScenceEffect[static_cast<size_t>(id)],
                                                       parent ? &parent->transform() : nullptr,
@@ -299,7 +314,8 @@ void mc::playScenceEndEffect() {
     const size_t g = static_cast<size_t>(std::max(0, Base::gametype));
     if (endScenceEffect.size() < g + 1 || !endScenceEffect[g]) return;
     GameObject* parent = wEffS.get();
-    GameObject* e = gameObject()->scene().instantiate(endScenceEffect[g], parent ? &parent->transform() : nullptr,
+    GameObject* e = gameObject()->scene().instantiate(endScenceEffect[g],
+                                                      parent ? &parent->transform() : nullptr,
                                                       transform().position(), identityQuat());
     if (e) e->setActive(true);
 }
@@ -309,8 +325,9 @@ void mc::playRandomScenceEffect() {
     if (randomScenceEffect.size() < g + 1 || !randomScenceEffect[g]) return;
     GameObject* parent = wEffM.get();
     const float yaw = Random::range(0.0f, 360.0f);
-    GameObject* e = gameObject()->scene().instantiate(randomScenceEffect[g], parent ? &parent->transform() : nullptr,
-                                                      transform().position(), angleAxis(yaw, {0, 1, 0}));
+    GameObject* e = gameObject()->scene().instantiate(
+        randomScenceEffect[g], parent ? &parent->transform() : nullptr, transform().position(),
+        angleAxis(yaw, {0, 1, 0}));
     if (e) e->setActive(true);
 }
 
@@ -326,7 +343,11 @@ void showForLevelType(std::vector<Handle<GameObject>>& list) {
 }
 }  // namespace
 
-void mc::playFrontScenceEffect() { showForLevelType(frontScenceEffect); }
-void mc::playBackScenceEffect() { showForLevelType(backScenceEffect); }
+void mc::playFrontScenceEffect() {
+    showForLevelType(frontScenceEffect);
+}
+void mc::playBackScenceEffect() {
+    showForLevelType(backScenceEffect);
+}
 
 }  // namespace rf

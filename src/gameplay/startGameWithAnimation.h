@@ -9,7 +9,7 @@
 namespace rf {
 
 class startGameWithAnimation : public Behaviour {
-public:
+  public:
     Handle<Animation> anim;
     bool isPlay = false;
 
@@ -21,7 +21,7 @@ public:
 
 // The first-play swipe hint: the first touch dismisses it for good.
 class RightLeftBeginerDone : public Behaviour {
-public:
+  public:
     void update() override;
     void OnClick();
 };

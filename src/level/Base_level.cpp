@@ -6,17 +6,17 @@
 #include "data/TableLimits.h"
 #include "framework/Debug.h"
 #include "framework/MeshClipFunctions.h"
+#include "framework/SceneHelpers.h"
 #include "frontend/PlayerText.h"
 #include "frontend/ShopShowControll.h"
 #include "frontend/UI.h"
-#include "framework/SceneHelpers.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "level/ChangeThemes.h"
 #include "platform/prefs.h"
-#include "platform/saturate.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "platform/saturate.h"
 
 namespace rf {
 namespace {
@@ -27,11 +27,9 @@ struct Grade {
 };
 
 // Grades 1..10; index 0 is unused.
-const Grade kGrades[11] = {{20, 60, 15.0f},  {20, 60, 15.0f},  {60, 80, 15.0f},
-                           {80, 120, 17.5f}, {90, 180, 18.0f}, {90, 220, 18.0f},
-                           {90, 260, 18.0f}, {90, 180, 18.0f}, {90, 180, 18.0f},
-                           {90, 180, 18.0f}, {90, 180, 18.0f}};
-
+const Grade kGrades[11] = {{20, 60, 15.0f},  {20, 60, 15.0f},  {60, 80, 15.0f},  {80, 120, 17.5f},
+                           {90, 180, 18.0f}, {90, 220, 18.0f}, {90, 260, 18.0f}, {90, 180, 18.0f},
+                           {90, 180, 18.0f}, {90, 180, 18.0f}, {90, 180, 18.0f}};
 
 int parseIntField(const std::string& field, const std::string& where) {
     if (auto v = csvParseInt(field)) return *v;
@@ -44,7 +42,9 @@ float parseFloatField(const std::string& field, const std::string& where) {
 }
 
 // An even chance of either sense: an integer from [-5, 5), negative gives -1.
-int randomSign() { return Random::range(-5, 5) < 0 ? -1 : 1; }
+int randomSign() {
+    return Random::range(-5, 5) < 0 ? -1 : 1;
+}
 
 bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
     for (const char* t : tags) {
@@ -61,9 +61,12 @@ void removePiece(GameObject* piece) {
 
 void applyThemeMaterial(const Theme& theme, GameObject* piece) {
     MaterialRef m;
-    if (piece->compareTag("Untagged")) m = theme.m_Panzi;
-    else if (piece->compareTag("Fail")) m = theme.m_DiePanzi;
-    else if (piece->compareTag("chenshi")) m = theme.x_Panzi;
+    if (piece->compareTag("Untagged"))
+        m = theme.m_Panzi;
+    else if (piece->compareTag("Fail"))
+        m = theme.m_DiePanzi;
+    else if (piece->compareTag("chenshi"))
+        m = theme.x_Panzi;
     if (!m) return;
     if (auto* r = piece->getComponent<MeshRenderer>()) r->setSharedMaterial(m);
 }
@@ -71,17 +74,24 @@ void applyThemeMaterial(const Theme& theme, GameObject* piece) {
 void applyThemeMaterials(GameObject* layer) {
     Theme* theme = ChangeThemes::m_chooseTheme();
     if (!theme || !layer) return;
-    for (Transform* c : layer->transform().children()) applyThemeMaterial(*theme, c->gameObject());
+    for (Transform* c : layer->transform().children())
+        applyThemeMaterial(*theme, c->gameObject());
 }
 
 const std::vector<Template>* poolOf(const Base& b, int grade) {
     switch (grade) {
-        case 1: return &b.begin;
-        case 2: return &b.easy;
-        case 3: return &b.mid;
-        case 5: return &b.harder;
-        case 6: return &b.hell;
-        default: return &b.hard;  // 4 and 7..10
+        case 1:
+            return &b.begin;
+        case 2:
+            return &b.easy;
+        case 3:
+            return &b.mid;
+        case 5:
+            return &b.harder;
+        case 6:
+            return &b.hell;
+        default:
+            return &b.hard;  // 4 and 7..10
     }
 }
 
@@ -151,8 +161,8 @@ void Base::CreateLevel() {
     auto bounded = [&](int value, int high, const std::string& column) {
         if (value >= 0 && value <= high) return value;
         const int used = value < 0 ? 0 : high;
-        Debug::LogWarning(std::string("[Base] ") + table + " row " + std::to_string(row) + " column " +
-                          column + ": " + std::to_string(value) + " is outside 0.." +
+        Debug::LogWarning(std::string("[Base] ") + table + " row " + std::to_string(row) +
+                          " column " + column + ": " + std::to_string(value) + " is outside 0.." +
                           std::to_string(high) + "; building with " + std::to_string(used));
         return used;
     };
@@ -160,7 +170,8 @@ void Base::CreateLevel() {
     const std::string manual = currentdata->getString(row, "manual");
     if (!manual.empty()) entries = splitText(manual, '#');
     if (entries.size() > static_cast<size_t>(limits::kMaxManualEntries)) {
-        bounded(static_cast<int>(std::min<size_t>(entries.size(), 1u << 30)), limits::kMaxManualEntries, "manual");
+        bounded(static_cast<int>(std::min<size_t>(entries.size(), 1u << 30)),
+                limits::kMaxManualEntries, "manual");
         entries.resize(static_cast<size_t>(limits::kMaxManualEntries));
     }
     bool handMade = entries.size() >= 6;
@@ -176,7 +187,8 @@ void Base::CreateLevel() {
             const int budgetRow = currentLevel > 300 ? 300 : row;
             for (int g = 1; g <= 10; ++g) {
                 const std::string column = "degree" + std::to_string(g);
-                budget += bounded(currentdata->getInt(budgetRow, column), limits::kMaxGradeLayers, column);
+                budget += bounded(currentdata->getInt(budgetRow, column), limits::kMaxGradeLayers,
+                                  column);
             }
             budget = std::min(budget + bonus4 + bonus5 + bonus6, limits::kMaxTowerLayers);
         }
@@ -187,8 +199,9 @@ void Base::CreateLevel() {
 
     std::vector<std::string> boostFields = splitText(currentdata->getString(row, "boost"), '#');
     if (boostFields.size() < 3) boostFields = {"0", "0", "0"};
-    const int extraBoosts = bounded(parseIntField(boostFields[2], "boost cell of row " + std::to_string(row)),
-                                    limits::kMaxExtraBoosts, "boost");
+    const int extraBoosts =
+        bounded(parseIntField(boostFields[2], "boost cell of row " + std::to_string(row)),
+                limits::kMaxExtraBoosts, "boost");
 
     Transform* root = &transform();
     int n = 0;  // layers placed; platforms[n] is the most recent
@@ -212,7 +225,8 @@ void Base::CreateLevel() {
         const int bless = Config::var(Config::FailBlessCount);
         if (currentLevel < 50 && fails > bless) {
             // Past that many passes every layer is already of grade 2 or less.
-            const long long passes = std::min<long long>(fails - 2LL * bless, 10LL * limits::kMaxGradeLayers);
+            const long long passes =
+                std::min<long long>(fails - 2LL * bless, 10LL * limits::kMaxGradeLayers);
             for (long long pass = 0; pass < passes; ++pass) {
                 for (int g = 10; g >= 3; --g) {
                     if (GradeCount[static_cast<size_t>(g)] > 0) {
@@ -247,8 +261,8 @@ void Base::CreateLevel() {
         float step = 0.0f;
         for (size_t e = 0; e < entries.size(); ++e) {
             std::vector<std::string> f = splitText(entries[e], ':');
-            const std::string where = "manual entry " + std::to_string(e + 1) + " of row " +
-                                      std::to_string(row);
+            const std::string where =
+                "manual entry " + std::to_string(e + 1) + " of row " + std::to_string(row);
             if (f.size() >= 3) {
                 int grade = parseIntField(f[0], where);
                 if (grade < 2) grade = 1;
@@ -279,9 +293,11 @@ void Base::CreateLevel() {
             if (!seg) break;
             seg->transform().setPosition({0, 60.0f - 15.0f * static_cast<float>(i), 0});
             if (theme->m_ClinderMat) {
-                if (auto* r = seg->getComponent<MeshRenderer>()) r->setSharedMaterial(theme->m_ClinderMat);
+                if (auto* r = seg->getComponent<MeshRenderer>())
+                    r->setSharedMaterial(theme->m_ClinderMat);
             }
-            if (i == k + 4) seg->addComponent<MeshClipFunctions>()->SetPlane(currentYOffset, identityQuat());
+            if (i == k + 4)
+                seg->addComponent<MeshClipFunctions>()->SetPlane(currentYOffset, identityQuat());
         }
     }
 
@@ -319,9 +335,10 @@ void Base::addStageBuff() {
     if (L >= 48) placePickup(flash, pickupLayer(6, count - 6), Random::range(0.0f, 360.0f));
     const bool skinsLeft = strSkin.size() >= 8 && (strSkin[6] == '0' || strSkin[7] == '0');
     if ((L + 1LL) % 5 == 0 && skinsLeft) {
-        const int pumpkins = std::min(saturatedSum(Config::var(Config::PumpinBoxCount),
-                                                   -static_cast<long long>(Prefs::GetInt("GotPumpinCount", 0))),
-                                      limits::kMaxStagePickups);
+        const int pumpkins =
+            std::min(saturatedSum(Config::var(Config::PumpinBoxCount),
+                                  -static_cast<long long>(Prefs::GetInt("GotPumpinCount", 0))),
+                     limits::kMaxStagePickups);
         for (int p = 0; p < pumpkins; ++p) {
             placePickup(pumpin, pickupLayer(2, count - 2), Random::range(0.0f, 360.0f));
         }
@@ -346,8 +363,11 @@ void Base::HidePlatformsObject(int platcount) {
             case 1:
                 remove = isOneOf(tag, {"zhizhu", "fence", "warning labels", "miner lamp", "candy"});
                 break;
-            case 2: remove = isOneOf(tag, {"wall", "window", "candy", "zhizhu"}); break;
-            default: break;
+            case 2:
+                remove = isOneOf(tag, {"wall", "window", "candy", "zhizhu"});
+                break;
+            default:
+                break;
         }
         if (remove) {
             removePiece(piece);
@@ -368,16 +388,24 @@ void Base::HidePlatformPer(ThemeType type, GameObject* piece) {
     }
     bool remove = false;
     switch (type) {
-        case ThemeType::ShuiGuo_HuoLongGuo: remove = tag == "chenshi"; break;
-        case ThemeType::TaiKong: remove = tag == "dragonfruit"; break;
+        case ThemeType::ShuiGuo_HuoLongGuo:
+            remove = tag == "chenshi";
+            break;
+        case ThemeType::TaiKong:
+            remove = tag == "dragonfruit";
+            break;
         case ThemeType::ShuiGuo:
             remove = isOneOf(tag, {"dragonfruit", "wall", "window", "fence", "warning labels",
                                    "candy", "miner lamp", "zhizhu", "chenshi"});
             break;
-        case ThemeType::ChenShi: remove = isOneOf(tag, {"dragonfruit", "chenshi"}); break;
+        case ThemeType::ChenShi:
+            remove = isOneOf(tag, {"dragonfruit", "chenshi"});
+            break;
         case ThemeType::Defualt:
         case ThemeType::Boli:
-        case ThemeType::Cake: remove = isOneOf(tag, {"dragonfruit", "chenshi"}); break;
+        case ThemeType::Cake:
+            remove = isOneOf(tag, {"dragonfruit", "chenshi"});
+            break;
     }
     if (remove) removePiece(piece);
 }
@@ -395,9 +423,11 @@ void Base::HidePlatformsObjectOnStart(ThemeType type) {
                 piece->setActive(false);
             }
         }
-        for (Transform* t : pieces) HidePlatformPer(type, t->gameObject());
+        for (Transform* t : pieces)
+            HidePlatformPer(type, t->gameObject());
     } else if (type == ThemeType::Defualt) {
-        for (Transform* t : pieces) HidePlatformPer(type, t->gameObject());
+        for (Transform* t : pieces)
+            HidePlatformPer(type, t->gameObject());
     }
 }
 

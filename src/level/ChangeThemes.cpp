@@ -32,7 +32,8 @@ void ChangeThemes::change(int gameType, int index) {
     }
 
     GameObject* themeObject = nullptr;
-    if (gameType < 1 && i >= 0 && i < kThemeCount) themeObject = m_Themes[static_cast<size_t>(i)].get();
+    if (gameType < 1 && i >= 0 && i < kThemeCount)
+        themeObject = m_Themes[static_cast<size_t>(i)].get();
     if (!themeObject) themeObject = m_BossTheme.get();
     Theme* theme = themeObject ? themeObject->getComponent<Theme>() : nullptr;
     if (!theme) return;
@@ -42,12 +43,14 @@ void ChangeThemes::change(int gameType, int index) {
 
     Scene& scene = gameObject()->scene();
     if (GameObject* parent = m_BackGroundParent.get()) {
-        for (Transform* c : parent->transform().children()) c->gameObject()->setActive(false);
+        for (Transform* c : parent->transform().children())
+            c->gameObject()->setActive(false);
         if (theme->m_BackGround) scene.instantiate(theme->m_BackGround, &parent->transform());
     }
     if (theme->m_Effect) {
         if (GameObject* parent = m_EffectParent.get()) {
-            for (Transform* c : parent->transform().children()) c->gameObject()->setActive(false);
+            for (Transform* c : parent->transform().children())
+                c->gameObject()->setActive(false);
             scene.instantiate(theme->m_Effect, &parent->transform());
         }
     }

@@ -11,7 +11,7 @@
 namespace rf {
 
 class ChangeThemes : public Component {
-public:
+  public:
     static constexpr int kThemeCount = 16;
 
     Handle<GameObject> m_BackGroundParent;

@@ -10,18 +10,25 @@
 
 namespace rf {
 
-enum class ThemeType { Defualt = 0, Boli = 1, Cake = 2, TaiKong = 3, ChenShi = 4, ShuiGuo = 5,
-                       ShuiGuo_HuoLongGuo = 6 };
+enum class ThemeType {
+    Defualt = 0,
+    Boli = 1,
+    Cake = 2,
+    TaiKong = 3,
+    ChenShi = 4,
+    ShuiGuo = 5,
+    ShuiGuo_HuoLongGuo = 6
+};
 
 class Theme : public Component {
-public:
+  public:
     ThemeType m_ThemeType = ThemeType::Defualt;
     Template m_BackGround;
     Template m_Effect;
     MaterialRef m_ClinderMat;
-    MaterialRef m_Panzi;      // ordinary pieces ("Untagged")
-    MaterialRef x_Panzi;      // pieces tagged "chenshi"
-    MaterialRef m_DiePanzi;   // deadly pieces ("Fail")
+    MaterialRef m_Panzi;     // ordinary pieces ("Untagged")
+    MaterialRef x_Panzi;     // pieces tagged "chenshi"
+    MaterialRef m_DiePanzi;  // deadly pieces ("Fail")
     Color m_baseLight{0.55f, 0.55f, 0.6f, 1.0f};
     Color m_ThemeLight{0, 0, 0, 0};  // (0, 0, 0, 0) means "use m_baseLight"
 };

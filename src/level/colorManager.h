@@ -11,7 +11,7 @@
 namespace rf {
 
 class colorManager : public Behaviour {
-public:
+  public:
     static constexpr int kSchemeCount = 10;
 
     int color = 0;
@@ -43,12 +43,12 @@ public:
     void HuiseOn();
     void HuiseOff();
 
-private:
+  private:
     void applyScheme(int k, bool withSpot);
 };
 
 class TextureChanger : public Behaviour {
-public:
+  public:
     MaterialRef mat;
     TextureRef texturte;
     void start() override;

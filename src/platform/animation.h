@@ -21,7 +21,7 @@ struct AnimationClip {
 
 // A state machine of named states; play() jumps to a state at once.
 class Animator : public Behaviour {
-public:
+  public:
     std::map<std::string, AnimationClip> states;
     bool enabledPlayer = true;
 
@@ -32,7 +32,7 @@ public:
     float normalizedTime() const;
     void update() override;
 
-private:
+  private:
     std::string state_;
     float time_ = 0.0f;
 };
@@ -40,7 +40,7 @@ private:
 // A clip player. A clip that is not looping stops when it ends and its normalised time goes back
 // to 0; while it plays the normalised time runs from 0 to 1.
 class Animation : public Behaviour {
-public:
+  public:
     std::map<std::string, AnimationClip> clips;
     std::string defaultClip;
     bool playOnStart = false;
@@ -57,7 +57,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     std::string playing_;
     float time_ = 0.0f;
 };

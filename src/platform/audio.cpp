@@ -18,7 +18,9 @@ Queue& q() {
 
 float AudioListener::volume = 1.0f;
 RF_STATIC_RESET(AudioListener::resetStatics)
-void AudioListener::resetStatics() { volume = 1.0f; }
+void AudioListener::resetStatics() {
+    volume = 1.0f;
+}
 
 void AudioSource::play() {
     ++playCount_;
@@ -45,8 +47,12 @@ void AudioQueue::push(const AudioPlayRequest& r) {
 void AudioQueue::stop(const AudioSource* s) {
     if (q().enabled) q().stops.push_back(s);
 }
-std::vector<AudioPlayRequest> AudioQueue::drain() { return std::exchange(q().plays, {}); }
-std::vector<const AudioSource*> AudioQueue::drainStops() { return std::exchange(q().stops, {}); }
+std::vector<AudioPlayRequest> AudioQueue::drain() {
+    return std::exchange(q().plays, {});
+}
+std::vector<const AudioSource*> AudioQueue::drainStops() {
+    return std::exchange(q().stops, {});
+}
 void AudioQueue::setEnabled(bool enabled) {
     q().enabled = enabled;
     if (!enabled) {

@@ -30,7 +30,7 @@ struct AudioClip {
 using AudioClipRef = std::shared_ptr<AudioClip>;
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClipRef clip;
     float volume = 1.0f;
     float pitch = 1.0f;
@@ -40,17 +40,17 @@ public:
     void play();
     void stop();
     bool isPlaying() const;
-    int playCount() const { return playCount_; }  // plays requested since creation
+    int playCount() const { return playCount_; }     // plays requested since creation
     double startedAt() const { return startedAt_; }  // real time of the last play
 
-private:
+  private:
     int playCount_ = 0;
     double startedAt_ = -1.0;
     bool stopped_ = true;
 };
 
 class AudioListener {
-public:
+  public:
     static float volume;  // master volume, 0..1
     static void resetStatics();
 };
@@ -65,7 +65,7 @@ struct AudioPlayRequest {
 };
 
 class AudioQueue {
-public:
+  public:
     static void push(const AudioPlayRequest& r);
     static void stop(const AudioSource* source);
     // Takes the requests queued since the last call (the mixer drains them once per frame).

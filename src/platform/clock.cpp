@@ -109,15 +109,21 @@ int DateTime::day() const {
     civilFromDays(ticks / kTicksPerDay, y, m, d);
     return d;
 }
-int DateTime::hour() const { return static_cast<int>((ticks % kTicksPerDay) / (3600 * kTicksPerSecond)); }
+int DateTime::hour() const {
+    return static_cast<int>((ticks % kTicksPerDay) / (3600 * kTicksPerSecond));
+}
 int DateTime::minute() const {
     return static_cast<int>((ticks % (3600 * kTicksPerSecond)) / (60 * kTicksPerSecond));
 }
 int DateTime::second() const {
     return static_cast<int>((ticks % (60 * kTicksPerSecond)) / kTicksPerSecond);
 }
-int DateTime::millisecond() const { return static_cast<int>((ticks % kTicksPerSecond) / 10'000); }
-DateTime DateTime::date() const { return {ticks - ticks % kTicksPerDay}; }
+int DateTime::millisecond() const {
+    return static_cast<int>((ticks % kTicksPerSecond) / 10'000);
+}
+DateTime DateTime::date() const {
+    return {ticks - ticks % kTicksPerDay};
+}
 
 std::string DateTime::toClockText() const {
     char buf[40];
@@ -191,15 +197,17 @@ DateTime SystemClock::now() const {
     std::tm local{};
     localtime_r(&t, &local);
     int ms = static_cast<int>(duration_cast<milliseconds>(tp.time_since_epoch()).count() % 1000);
-    return DateTime::fromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                               local.tm_hour, local.tm_min, local.tm_sec, ms);
+    return DateTime::fromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, local.tm_sec, ms);
 }
 
 const Clock& Clock::current() {
     if (!currentClock()) currentClock() = std::make_shared<SystemClock>();
     return *currentClock();
 }
-void Clock::setCurrent(std::shared_ptr<Clock> clock) { currentClock() = std::move(clock); }
+void Clock::setCurrent(std::shared_ptr<Clock> clock) {
+    currentClock() = std::move(clock);
+}
 void Clock::resetStatics() {
     // A test's clock stays installed across a simulated relaunch: relaunching does not change
     // what time it is.

@@ -47,7 +47,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime now() const = 0;
 
@@ -59,19 +59,19 @@ public:
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     DateTime now() const override;
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime t) : now_(t) {}
     DateTime now() const override { return now_; }
     void set(DateTime t) { now_ = t; }
     void advanceSeconds(double s) { now_ = now_.addSeconds(s); }
     void advanceDays(int days) { now_ = now_.addSeconds(86400.0 * days); }
 
-private:
+  private:
     DateTime now_;
 };
 

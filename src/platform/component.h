@@ -24,7 +24,7 @@ std::string typeNameOf() {
 }
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -40,14 +40,14 @@ public:
     // Called just before the component is freed.
     virtual void onDestroy() {}
 
-protected:
+  protected:
     Component() = default;
 
-protected:
+  protected:
     bool awoken_ = false;
     bool enabledNotified_ = false;  // onEnable delivered and onDisable not yet
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
@@ -55,7 +55,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     // Frame hooks. Inactive objects and disabled behaviours receive none of them.
     virtual void start() {}
     virtual void update() {}
@@ -79,7 +79,7 @@ public:
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
 
-private:
+  private:
     friend class Scene;
     bool enabled_ = true;
     bool started_ = false;

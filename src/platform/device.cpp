@@ -14,7 +14,8 @@ std::string readLine(const char* path) {
     std::ifstream in(path);
     std::string line;
     if (in) std::getline(in, line);
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
     return line;
 }
 
@@ -65,7 +66,9 @@ void Device::setInfo(const DeviceInfo& info) {
     state().set = true;
 }
 
-VibrationBridge* Device::vibrationBridge() { return state().bridge.get(); }
+VibrationBridge* Device::vibrationBridge() {
+    return state().bridge.get();
+}
 
 void Device::setVibrationBridge(std::shared_ptr<VibrationBridge> bridge) {
     state().bridge = std::move(bridge);
@@ -79,7 +82,8 @@ void Device::resetStatics() {
 
 SystemLanguage Device::languageFromLocale(const std::string& locale) {
     std::string s;
-    for (char c : locale) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : locale)
+        s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::replace(s.begin(), s.end(), '-', '_');
     s = s.substr(0, s.find('.'));
     s = s.substr(0, s.find('@'));

@@ -15,7 +15,7 @@ enum class SystemLanguage {
     Spanish,
     Portuguese,
     Japanese,
-    Chinese,             // plain "zh" without a script or region
+    Chinese,  // plain "zh" without a script or region
     ChineseSimplified,
     ChineseTraditional,
     French,
@@ -35,14 +35,14 @@ struct DeviceInfo {
 // The device side of vibration: "start" and "stop" operations (durations in milliseconds,
 // repeat index -1 for no repeat). Absent when the device cannot vibrate.
 class VibrationBridge {
-public:
+  public:
     virtual ~VibrationBridge() = default;
     virtual void start(int milliseconds, int delay, int repeat) = 0;
     virtual void stop() = 0;
 };
 
 class Device {
-public:
+  public:
     static const DeviceInfo& info();
     static void setInfo(const DeviceInfo& info);
 

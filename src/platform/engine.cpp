@@ -14,7 +14,9 @@ Engine*& currentEngine() {
 }
 }  // namespace
 
-Engine* Engine::current() { return currentEngine(); }
+Engine* Engine::current() {
+    return currentEngine();
+}
 
 Engine::Engine(std::shared_ptr<InputSource> input) : input_(std::move(input)) {
     Scene::setCurrent(&scene_);

@@ -15,7 +15,7 @@ namespace rf {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene* scene, std::string name);
     ~GameObject() override;
 
@@ -85,13 +85,14 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c, bool behaviour);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
+        for (T* t : getComponents<T>())
+            out.push_back(t);
         for (Transform* c : transform_.children()) {
             c->gameObject()->collectInChildren<T>(out, includeInactive);
         }

@@ -11,7 +11,9 @@ namespace rf {
 namespace {
 // Frame steps summed in float fall a hair short of whole seconds; a phase ends within this.
 constexpr float kSlack = 1e-3f;
-bool reached(float elapsed, float limit) { return elapsed + kSlack >= limit; }
+bool reached(float elapsed, float limit) {
+    return elapsed + kSlack >= limit;
+}
 }  // namespace
 
 void HouseAdverts::showInterstitial(std::function<void()> onClosed) {
@@ -63,7 +65,8 @@ void HouseAdverts::tick(float realSeconds) {
                 elapsed_ = 0.0f;
             }
             break;
-        case Phase::Idle: break;
+        case Phase::Idle:
+            break;
     }
 }
 
@@ -85,7 +88,8 @@ void HouseAdverts::finish(bool watched) {
     // The callback may ask for the next advert; the state is settled before it runs.
     if (kind == Kind::Rewarded) {
         auto cb = std::exchange(onRewardedClosed_, nullptr);
-        PlatformLog::info(std::string("[Ads] rewarded advert closed, ") + (watched ? "watched to the end" : "closed early"));
+        PlatformLog::info(std::string("[Ads] rewarded advert closed, ") +
+                          (watched ? "watched to the end" : "closed early"));
         if (cb) cb(watched);
     } else {
         auto cb = std::exchange(onInterstitialClosed_, nullptr);
@@ -102,7 +106,8 @@ int HouseAdverts::secondsLeft() const {
 float HouseAdverts::progress() const {
     float length = 0.0f;
     if (phase_ == Phase::Loading) length = timing_.loading;
-    if (phase_ == Phase::Showing) length = kind_ == Kind::Rewarded ? timing_.rewarded : timing_.interstitial;
+    if (phase_ == Phase::Showing)
+        length = kind_ == Kind::Rewarded ? timing_.rewarded : timing_.interstitial;
     if (length <= 0.0f) return 0.0f;
     return std::clamp(elapsed_ / length, 0.0f, 1.0f);
 }

@@ -25,7 +25,7 @@ struct HouseAdvertTiming {
 };
 
 class HouseAdverts : public AdProvider {
-public:
+  public:
     enum class Kind { None, Interstitial, Rewarded };
     enum class Phase { Idle, Loading, Showing, CoolDown };
 
@@ -54,7 +54,7 @@ public:
     int serial() const { return serial_; }
     const HouseAdvertTiming& timing() const { return timing_; }
 
-private:
+  private:
     void begin(Kind kind);
     void finish(bool watched);
 

@@ -20,7 +20,9 @@ RF_STATIC_RESET(Input::resetStatics)
 RF_STATIC_RESET(Screen::resetStatics)
 RF_STATIC_RESET(AppEvents::resetStatics)
 
-void AppEvents::post(AppEvent e) { pending_.push_back(e); }
+void AppEvents::post(AppEvent e) {
+    pending_.push_back(e);
+}
 
 std::vector<AppEvent> AppEvents::take() {
     std::vector<AppEvent> out;
@@ -69,8 +71,12 @@ PointerSample ScriptedInput::sample() {
     return last_;
 }
 
-void ScriptedInput::press(Vec2 at) { push({true, at, 1}); }
-void ScriptedInput::moveTo(Vec2 at) { push({true, at, 1}); }
+void ScriptedInput::press(Vec2 at) {
+    push({true, at, 1});
+}
+void ScriptedInput::moveTo(Vec2 at) {
+    push({true, at, 1});
+}
 void ScriptedInput::release() {
     PointerSample s = queue_.empty() ? last_ : queue_.back();
     push({false, s.position, 0});
@@ -90,7 +96,8 @@ void ScriptedInput::idle(int frames) {
     PointerSample s = queue_.empty() ? last_ : queue_.back();
     s.down = false;
     s.touchCount = 0;
-    for (int i = 0; i < frames; ++i) push(s);
+    for (int i = 0; i < frames; ++i)
+        push(s);
 }
 
 }  // namespace rf

@@ -19,7 +19,7 @@ struct PointerSample {
 };
 
 class Input {
-public:
+  public:
     static bool pressed() { return pressed_; }    // went down this frame
     static bool held() { return held_; }          // down this frame and the one before
     static bool released() { return released_; }  // went up this frame
@@ -39,7 +39,7 @@ public:
     static void consume();
     static void resetStatics();
 
-private:
+  private:
     static bool pressed_, held_, released_, down_;
     static Vec2 position_;
     static int touchCount_;
@@ -51,9 +51,9 @@ struct ScreenInsets {
 };
 
 class Screen {
-public:
-    static int width;   // pixels
-    static int height;  // pixels
+  public:
+    static int width;                // pixels
+    static int height;               // pixels
     static ScreenInsets safeInsets;  // set by the platform where it knows them; zero on a desktop
     static void resetStatics();
 };
@@ -64,7 +64,7 @@ public:
 enum class AppEvent { Back, PauseKey, FocusLost };
 
 class AppEvents {
-public:
+  public:
     static void post(AppEvent e);
     // The events since the last call, oldest first.
     static std::vector<AppEvent> take();
@@ -72,14 +72,14 @@ public:
     static bool quitRequested() { return quit_; }
     static void resetStatics();
 
-private:
+  private:
     static std::vector<AppEvent> pending_;
     static bool quit_;
 };
 
 // Where pointer samples come from.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual PointerSample sample() = 0;
 };
@@ -87,7 +87,7 @@ public:
 // A queue of samples, one per frame; the last one repeats once the queue runs dry. Tests and the
 // bot drive the game through it, exactly as a finger would.
 class ScriptedInput : public InputSource {
-public:
+  public:
     PointerSample sample() override;
     void push(const PointerSample& s) { queue_.push_back(s); }
     void press(Vec2 at);
@@ -99,7 +99,7 @@ public:
     size_t pending() const { return queue_.size(); }
     void clear() { queue_.clear(); }
 
-private:
+  private:
     std::deque<PointerSample> queue_;
     PointerSample last_;
 };

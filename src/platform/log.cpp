@@ -98,11 +98,21 @@ void write(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void PlatformLog::info(std::string_view text) { write(LogLevel::Info, text); }
-void PlatformLog::error(std::string_view text) { write(LogLevel::Error, text); }
-void PlatformLog::setSink(Sink s) { sink() = std::move(s); }
-void PlatformLog::setQuiet(bool q) { quiet() = q; }
-void PlatformLog::setErrorsOnly(bool e) { errorsOnly() = e; }
+void PlatformLog::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void PlatformLog::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+void PlatformLog::setSink(Sink s) {
+    sink() = std::move(s);
+}
+void PlatformLog::setQuiet(bool q) {
+    quiet() = q;
+}
+void PlatformLog::setErrorsOnly(bool e) {
+    errorsOnly() = e;
+}
 void PlatformLog::setLogFile(const std::filesystem::path& path, size_t maxBytes) {
     LogFile& f = logFile();
     f.close();
@@ -127,5 +137,7 @@ void reportError(std::string_view text) {
         PlatformLog::error(text);
     }
 }
-void setErrorReporter(std::function<void(const std::string&)> r) { reporter() = std::move(r); }
+void setErrorReporter(std::function<void(const std::string&)> r) {
+    reporter() = std::move(r);
+}
 }  // namespace rf

@@ -14,7 +14,7 @@ namespace rf {
 enum class LogLevel { Info, Error };
 
 class PlatformLog {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void info(std::string_view text);

@@ -20,12 +20,20 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+inline float clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
 // Linear interpolation with t clamped to [0, 1].
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
-inline Quat identityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 inline Quat angleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
@@ -34,7 +42,9 @@ inline Quat angleAxis(float degrees, const Vec3& axis) {
 inline Quat euler(float x, float y, float z) {
     return angleAxis(y, {0, 1, 0}) * angleAxis(x, {1, 0, 0}) * angleAxis(z, {0, 0, 1});
 }
-inline Quat euler(const Vec3& e) { return euler(e.x, e.y, e.z); }
+inline Quat euler(const Vec3& e) {
+    return euler(e.x, e.y, e.z);
+}
 // The yaw in degrees of a rotation about the vertical axis only, in (-180, 180].
 inline float yawOf(const Quat& q) {
     Vec3 f = q * Vec3(0, 0, 1);

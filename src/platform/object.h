@@ -11,7 +11,7 @@
 namespace rf {
 
 class Object {
-public:
+  public:
     Object() : anchor_(std::make_shared<Object*>(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -20,7 +20,7 @@ public:
     // False from the moment destruction was requested (end of frame) until the memory goes.
     bool alive() const { return !destroyRequested_; }
 
-protected:
+  protected:
     friend class Scene;
     template <class T>
     friend class Handle;
@@ -30,7 +30,7 @@ protected:
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) {
@@ -46,12 +46,16 @@ public:
     // Dereferencing needs a live target; get() is the way to ask.
     T* operator->() const {
         T* t = get();
-        RF_ASSERT(t, "the handle's object is gone (destroyed or never set): test the handle (if (h) ...) or use get() before reaching through it");
+        RF_ASSERT(t,
+                  "the handle's object is gone (destroyed or never set): test the handle (if (h) "
+                  "...) or use get() before reaching through it");
         return t;
     }
     T& operator*() const {
         T* t = get();
-        RF_ASSERT(t, "the handle's object is gone (destroyed or never set): test the handle (if (h) ...) or use get() before reaching through it");
+        RF_ASSERT(t,
+                  "the handle's object is gone (destroyed or never set): test the handle (if (h) "
+                  "...) or use get() before reaching through it");
         return *t;
     }
     explicit operator bool() const { return get() != nullptr; }
@@ -60,7 +64,7 @@ public:
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     std::weak_ptr<Object*> anchor_;
 };
 

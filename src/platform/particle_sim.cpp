@@ -82,7 +82,8 @@ float ParticleSimulator::sizeOf(const ParticleEmission& e, const Particle& p) {
 
 size_t ParticleSimulator::particleCount() const {
     size_t n = 0;
-    for (const auto& [_, s] : states_) n += s.particles.size();
+    for (const auto& [_, s] : states_)
+        n += s.particles.size();
     return n;
 }
 

@@ -22,11 +22,11 @@ struct Particle {
 };
 
 class ParticleSimulator {
-public:
+  public:
     struct SystemState {
         Handle<ParticleSystem> system;
-        int seenPlays = 0;        // the system's playCount() already answered with a burst
-        float emitCarry = 0.0f;   // fractional particles owed by the rate
+        int seenPlays = 0;       // the system's playCount() already answered with a burst
+        float emitCarry = 0.0f;  // fractional particles owed by the rate
         std::vector<Particle> particles;
     };
 
@@ -38,10 +38,12 @@ public:
     static Color colorOf(const ParticleEmission& e, const Particle& p);
     static float sizeOf(const ParticleEmission& e, const Particle& p);
 
-    const std::unordered_map<const ParticleSystem*, SystemState>& systems() const { return states_; }
+    const std::unordered_map<const ParticleSystem*, SystemState>& systems() const {
+        return states_;
+    }
     size_t particleCount() const;
 
-private:
+  private:
     void emit(SystemState& s, const ParticleSystem& system, int count);
 
     std::unordered_map<const ParticleSystem*, SystemState> states_;

@@ -9,21 +9,21 @@
 namespace rf {
 
 struct ParticleEmission {
-    float rate = 0.0f;       // particles per second while emitting
-    int burst = 12;          // particles emitted at once by play()
-    float lifetime = 0.6f;   // seconds
-    float speed = 6.0f;      // units per second, outwards
-    float size = 0.6f;       // units
-    float gravity = 0.0f;    // units per second squared, downwards
-    float duration = 1.0f;   // seconds of emission after play() when not looping
+    float rate = 0.0f;      // particles per second while emitting
+    int burst = 12;         // particles emitted at once by play()
+    float lifetime = 0.6f;  // seconds
+    float speed = 6.0f;     // units per second, outwards
+    float size = 0.6f;      // units
+    float gravity = 0.0f;   // units per second squared, downwards
+    float duration = 1.0f;  // seconds of emission after play() when not looping
     bool loop = false;
     Color colorStart = Color::white();
     Color colorEnd{1, 1, 1, 0};
-    float spread = 1.0f;     // 0 = straight up, 1 = all directions
+    float spread = 1.0f;  // 0 = straight up, 1 = all directions
 };
 
 class ParticleSystem : public Behaviour {
-public:
+  public:
     ParticleEmission emission;
     MaterialRef material;
 
@@ -36,7 +36,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     bool playing_ = false;
     bool emitting_ = false;
     int playCount_ = 0;

@@ -36,7 +36,7 @@ using PhysicMaterialRef = std::shared_ptr<PhysicMaterial>;
 
 // Global settings of the simulation (process state; reset by Statics::resetAll).
 class Physics {
-public:
+  public:
     static Vec3 gravity;  // units/s², applied to bodies with useGravity
     // Approaches slower than this (units/s) do not bounce, so a resting body stays at rest.
     // The step also never bounces an approach slower than twice the speed gravity adds in one
@@ -54,7 +54,7 @@ public:
 // spheres, that one included, enter triggers. A trigger sphere of a body also reports entering
 // non-trigger colliders, as in common engines.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -71,7 +71,7 @@ public:
     bool freezePositionY = false;
     bool freezePositionZ = false;
 
-private:
+  private:
     friend class PhysicsWorldImpl;
     struct Pair {
         uint64_t self;   // serial of the body's collider
@@ -84,7 +84,7 @@ private:
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // A disabled collider, one on an inactive object, or a destroyed one takes no part.
@@ -105,10 +105,10 @@ public:
     enum class Shape { Sphere, Box, Mesh };
     Shape shape() const { return shape_; }
 
-protected:
+  protected:
     explicit Collider(Shape shape);
 
-private:
+  private:
     friend class PhysicsWorldImpl;
     // The broad phase reads this for every collider at every step, so it lives here rather than
     // in the cache: ring pieces keep their local pose while the tower turns, and the world maps
@@ -130,7 +130,7 @@ private:
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     SphereCollider() : Collider(Shape::Sphere) {}
     Vec3 center{0.0f};  // local
     // Local radius; the world radius is this times the largest axis scale of the object.
@@ -138,7 +138,7 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() : Collider(Shape::Box) {}
     Vec3 center{0.0f};  // local
     Vec3 size{1.0f};    // local, full edge lengths
@@ -149,14 +149,14 @@ public:
 // within a few steps far from every body. Any transform works, non-uniform scale included (the
 // triangles are moved into the world, not the sphere into the mesh's space).
 class MeshCollider : public Collider {
-public:
+  public:
     MeshCollider() : Collider(Shape::Mesh) {}
     // When null, the sharedMesh of the object's MeshFilter is used.
     MeshRef sharedMesh;
     // The mesh in use now (may be null).
     const Mesh* currentMesh() const;
 
-private:
+  private:
     friend class PhysicsWorldImpl;
     Handle<MeshFilter> filter_;  // found once, looked up again only when it is gone
 };
@@ -178,7 +178,7 @@ class PhysicsWorldImpl;
 // Runs the simulation of one scene. The engine owns one and steps it in its physics phase with
 // Time::deltaTime; tests may step a bare scene with their own.
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -193,7 +193,7 @@ public:
     // ...up to this many per step; beyond, the swept test alone keeps it from tunnelling.
     static constexpr int kMaxSubsteps = 32;
 
-private:
+  private:
     std::shared_ptr<PhysicsWorldImpl> impl_;
 };
 

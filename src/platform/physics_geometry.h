@@ -34,8 +34,8 @@ bool sweepSphereTriangle(const Triangle& tri, const Vec3& p, const Vec3& d, floa
 bool sweepSphereSphere(const Vec3& c, float R, const Vec3& p, const Vec3& d, float r, Hit& hit);
 
 inline bool boxesOverlap(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
-    return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y &&
-           alo.z <= bhi.z && blo.z <= ahi.z;
+    return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z &&
+           blo.z <= ahi.z;
 }
 
 }  // namespace rf::geom

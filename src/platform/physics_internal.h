@@ -24,7 +24,6 @@ struct ColliderCache {
     bool localEmpty = true;
     uint64_t geometryVersion = 0;  // raised by every rebuild of the local geometry
 
-
     // World triangles for `worldMatrix`; rebuilt when the matrix or the local geometry changes.
     Mat4 worldMatrix{0.0f};
     bool worldValid = false;
@@ -41,15 +40,15 @@ struct ColliderCache {
 // A collider as one world's index keeps it: its bounds in the space of the root of its
 // transform chain (the tower, for a ring piece), so turning the tower moves none of them.
 struct ColliderSlot {
-    Collider* collider = nullptr;  // null once the collider is gone
-    const void* owner = nullptr;   // the world whose index this is
+    Collider* collider = nullptr;      // null once the collider is gone
+    const void* owner = nullptr;       // the world whose index this is
     const Transform* frame = nullptr;  // root of the chain; null: the collider's own is the root
-    Vec3 lo{0.0f}, hi{0.0f};  // bounds in the frame's space, a little larger than exact
+    Vec3 lo{0.0f}, hi{0.0f};           // bounds in the frame's space, a little larger than exact
     int firstCell = 0, lastCell = -1;
-    int list = -1;          // the frame list it is in; -1: none (no geometry yet)
-    bool large = false;     // listed once in its frame's long list instead of by cell
-    bool dirty = false;     // on the list of slots to bound again
-    uint64_t seen = 0;      // last query that looked at it
+    int list = -1;       // the frame list it is in; -1: none (no geometry yet)
+    bool large = false;  // listed once in its frame's long list instead of by cell
+    bool dirty = false;  // on the list of slots to bound again
+    uint64_t seen = 0;   // last query that looked at it
 };
 
 namespace physics_detail {

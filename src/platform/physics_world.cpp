@@ -38,10 +38,10 @@
 namespace rf {
 namespace {
 
-constexpr float kSlop = 1e-3f;             // gap kept from a surface after a swept hit
-constexpr int kMaxHitsPerSubstep = 4;      // bounces followed within one sub-step
+constexpr float kSlop = 1e-3f;         // gap kept from a surface after a swept hit
+constexpr int kMaxHitsPerSubstep = 4;  // bounces followed within one sub-step
 constexpr int kDepenetrationPasses = 4;
-constexpr float kMinFreeNormal = 0.2f;     // see the file comment
+constexpr float kMinFreeNormal = 0.2f;  // see the file comment
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Far colliders whose geometry source is checked in turn at every step (see the file comment).
 constexpr size_t kGeometryChecksPerStep = 16;
@@ -63,7 +63,9 @@ void transformBounds(const Mat4& m, const Vec3& lo, const Vec3& hi, Vec3& outLo,
     outHi = wc + we;
 }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float combinedBounciness(const PhysicMaterial* a, const PhysicMaterial* b) {
     float e = 0.0f;
@@ -100,12 +102,12 @@ void forBehaviours(GameObject* go, const char* hookName, F&& hook) {
 }  // namespace
 
 class PhysicsWorldImpl {
-public:
+  public:
     ~PhysicsWorldImpl();
     void step(Scene& scene, float dt);
     static Bounds worldBounds(Collider& c);
 
-private:
+  private:
     struct Touch {
         Collider* other;
         Vec3 point, normal, relativeVelocity;
@@ -330,7 +332,8 @@ void PhysicsWorldImpl::refreshWorld(Collider& c) {
     k.triangles.clear();
     std::vector<Vec3> world;
     world.reserve(k.localVertices.size());
-    for (const Vec3& v : k.localVertices) world.push_back(Vec3(k.worldMatrix * Vec4(v, 1.0f)));
+    for (const Vec3& v : k.localVertices)
+        world.push_back(Vec3(k.worldMatrix * Vec4(v, 1.0f)));
     geom::Triangle t;
     for (size_t i = 0; i + 2 < k.localTriangles.size(); i += 3) {
         if (geom::makeTriangle(world[static_cast<size_t>(k.localTriangles[i])],
@@ -398,7 +401,8 @@ void PhysicsWorldImpl::markObject(GameObject* go, bool subtree) {
         if (c && c->slot_ && c->slot_->owner == this) markDirty(*c->slot_);
     }
     if (!subtree) return;
-    for (Transform* child : go->transform().children()) markObject(child->gameObject(), true);
+    for (Transform* child : go->transform().children())
+        markObject(child->gameObject(), true);
 }
 
 int PhysicsWorldImpl::frameFor(const Transform* root) {
@@ -508,7 +512,8 @@ void PhysicsWorldImpl::bound(ColliderSlot& s) {
     if (s.large) {
         f.large.push_back(&s);
     } else {
-        for (int cell = s.firstCell; cell <= s.lastCell; ++cell) f.cells[cell].push_back(&s);
+        for (int cell = s.firstCell; cell <= s.lastCell; ++cell)
+            f.cells[cell].push_back(&s);
     }
 }
 
@@ -603,25 +608,30 @@ void PhysicsWorldImpl::query(const Vec3& lo, const Vec3& hi) {
         auto visit = [&](ColliderSlot* s) {
             if (s->seen == queryStamp_) return;
             s->seen = queryStamp_;
-            if (s->collider && geom::boxesOverlap(flo, fhi, s->lo, s->hi)) found_.push_back(s->collider);
+            if (s->collider && geom::boxesOverlap(flo, fhi, s->lo, s->hi))
+                found_.push_back(s->collider);
         };
-        for (ColliderSlot* s : f.large) visit(s);
+        for (ColliderSlot* s : f.large)
+            visit(s);
         const int c0 = cellOf(flo.y), c1 = cellOf(fhi.y);
         if (static_cast<int64_t>(c1) - c0 >= static_cast<int64_t>(f.cells.size())) {
             for (auto& [cell, list] : f.cells) {
                 if (cell < c0 || cell > c1) continue;
-                for (ColliderSlot* s : list) visit(s);
+                for (ColliderSlot* s : list)
+                    visit(s);
             }
         } else {
             for (int cell = c0; cell <= c1; ++cell) {
                 auto it = f.cells.find(cell);
                 if (it == f.cells.end()) continue;
-                for (ColliderSlot* s : it->second) visit(s);
+                for (ColliderSlot* s : it->second)
+                    visit(s);
             }
         }
     }
-    std::sort(found_.begin(), found_.end(),
-              [](const Collider* a, const Collider* b) { return a->registryIndex_ < b->registryIndex_; });
+    std::sort(found_.begin(), found_.end(), [](const Collider* a, const Collider* b) {
+        return a->registryIndex_ < b->registryIndex_;
+    });
 }
 
 // This step's world pose of a collider the index found, if it takes part: what a scan of every
@@ -717,7 +727,8 @@ void respond(Vec3& v, const Vec3& normal, float e, const Vec3& free, float dt, b
     float vn = glm::dot(v, u);
     if (vn >= 0.0f) return;
     float threshold = Physics::bounceThreshold;
-    if (gravityOn) threshold = std::max(threshold, 2.0f * std::fabs(glm::dot(Physics::gravity, u)) * dt);
+    if (gravityOn)
+        threshold = std::max(threshold, 2.0f * std::fabs(glm::dot(Physics::gravity, u)) * dt);
     float bounce = -vn >= threshold ? e : 0.0f;
     v -= u * ((1.0f + bounce) * vn);
 }
@@ -868,7 +879,8 @@ void PhysicsWorldImpl::simulate(Rigidbody& rb, float dt) {
     const float travel = rb.isKinematic ? 0.0f : glm::length(v) * dt;
 
     float reach = 0.0f;
-    for (const BodySphere& s : spheres) reach = std::max(reach, glm::length(s.offset) + s.radius);
+    for (const BodySphere& s : spheres)
+        reach = std::max(reach, glm::length(s.offset) + s.radius);
     Vec3 margin(travel + reach + radius + std::max(0.0f, Physics::contactOffset) + kSlop);
     findCandidates(rb, start - margin, start + margin);
 
@@ -881,7 +893,8 @@ void PhysicsWorldImpl::simulate(Rigidbody& rb, float dt) {
         int n = 1;
         if (primary && radius > 0.0f) {
             float steps = std::ceil(travel / (PhysicsWorld::kSubstepFraction * radius));
-            n = static_cast<int>(std::clamp(steps, 1.0f, static_cast<float>(PhysicsWorld::kMaxSubsteps)));
+            n = static_cast<int>(
+                std::clamp(steps, 1.0f, static_cast<float>(PhysicsWorld::kMaxSubsteps)));
         }
         const float h = dt / static_cast<float>(n);
         const PhysicMaterial* own = primary ? primary->sharedMaterial.get() : nullptr;
@@ -925,7 +938,8 @@ void PhysicsWorldImpl::simulate(Rigidbody& rb, float dt) {
     // Contacts that begin now, in a fixed order.
     std::vector<Rigidbody::Pair> touching;
     if (primary && !rb.isKinematic) {
-        for (const Touch& t : touches_) touching.push_back({primary->serial(), t.other->serial()});
+        for (const Touch& t : touches_)
+            touching.push_back({primary->serial(), t.other->serial()});
     }
     auto bySerial = [](const Rigidbody::Pair& a, const Rigidbody::Pair& b) {
         return a.self != b.self ? a.self < b.self : a.other < b.other;
@@ -935,7 +949,8 @@ void PhysicsWorldImpl::simulate(Rigidbody& rb, float dt) {
         if (std::binary_search(rb.touching_.begin(), rb.touching_.end(), p, bySerial)) continue;
         for (const Touch& t : touches_) {
             if (t.other->serial() != p.other) continue;
-            events_.push_back({false, &rb, primary, t.other, t.point, t.normal, t.relativeVelocity});
+            events_.push_back(
+                {false, &rb, primary, t.other, t.point, t.normal, t.relativeVelocity});
         }
     }
     rb.touching_ = std::move(touching);
@@ -974,7 +989,8 @@ void PhysicsWorldImpl::dispatch() {
         GameObject* ours[2] = {body ? body->gameObject() : self->gameObject(), self->gameObject()};
         if (ours[1] == ours[0]) ours[1] = nullptr;
         Rigidbody* otherBody = other->attachedRigidbody();
-        GameObject* theirs[2] = {other->gameObject(), otherBody ? otherBody->gameObject() : nullptr};
+        GameObject* theirs[2] = {other->gameObject(),
+                                 otherBody ? otherBody->gameObject() : nullptr};
         if (theirs[1] == theirs[0]) theirs[1] = nullptr;
 
         if (e.trigger) {
@@ -1036,6 +1052,8 @@ void PhysicsWorldImpl::step(Scene& scene, float dt) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_shared<PhysicsWorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::step(Scene& scene, float dt) { impl_->step(scene, dt); }
+void PhysicsWorld::step(Scene& scene, float dt) {
+    impl_->step(scene, dt);
+}
 
 }  // namespace rf

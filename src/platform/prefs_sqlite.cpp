@@ -24,10 +24,10 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -150,7 +150,6 @@ std::optional<Value> decode(sqlite3_stmt* row) {
     }
 }
 
-
 // Whether a failed open is the file or folder refusing writes (the file can still be read).
 bool isWriteRefusal(int rc) {
     const int primary = rc & 0xff;
@@ -190,8 +189,9 @@ std::optional<std::filesystem::path> scratchCopy(const std::filesystem::path& fi
     namespace fs = std::filesystem;
     static int serial = 0;
     std::error_code ec;
-    const fs::path dir = fs::temp_directory_path(ec) /
-                         ("ringfall-read-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    const fs::path dir =
+        fs::temp_directory_path(ec) /
+        ("ringfall-read-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
     if (ec || !fs::create_directories(dir, ec)) return std::nullopt;
     const fs::path copy = dir / "store";
     fs::copy_file(file, copy, ec);
@@ -199,7 +199,8 @@ std::optional<std::filesystem::path> scratchCopy(const std::filesystem::path& fi
         fs::remove_all(dir, ec);
         return std::nullopt;
     }
-    if (fs::exists(file.string() + "-wal", ec)) fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+    if (fs::exists(file.string() + "-wal", ec))
+        fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
     unsigned char header[32] = {};
     if (std::FILE* in = std::fopen(copy.c_str(), "rb")) {
         const size_t got = std::fread(header, 1, sizeof header, in);
@@ -236,7 +237,8 @@ Rows readableRows(const std::filesystem::path& file) {
             sqlite3_stmt* stmt = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
                 while (sqlite3_step(stmt) == SQLITE_ROW) {
-                    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                    const auto* keyText =
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                     if (!keyText) continue;
                     std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
                     if (auto value = decode(stmt)) rows.emplace(std::move(key), std::move(*value));
@@ -424,7 +426,8 @@ struct SqliteFile {
             sqlite3_close_v2(probe);
             if (!opens) return false;
         }
-        for (auto& [key, value] : rows) values.insert_or_assign(key, std::move(value));
+        for (auto& [key, value] : rows)
+            values.insert_or_assign(key, std::move(value));
         readOnly = true;
         return true;
     }
@@ -542,7 +545,8 @@ struct SqliteFile {
                 sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
             } else {
                 const std::string& text = std::get<std::string>(value);
-                sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
             }
         }
         const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
@@ -566,7 +570,8 @@ struct SqliteFile {
         unsaved.insert(key);
         if (flushUnsaved()) {
             if (refusalReported) {
-                PlatformLog::info("[Prefs] " + path.string() + " takes changes again; the kept ones are saved");
+                PlatformLog::info("[Prefs] " + path.string() +
+                                  " takes changes again; the kept ones are saved");
             }
             refusalReported = false;
             return;
@@ -591,7 +596,8 @@ class SqliteBackend : public PrefsBackend {
         sqlite3_reset(m.removeAll);
         if (!ok) {
             // Each key is deleted one by one once the file takes changes again.
-            for (const auto& entry : before) m.unsaved.insert(entry.first);
+            for (const auto& entry : before)
+                m.unsaved.insert(entry.first);
             if (!m.refusalReported) {
                 logError("cannot delete all keys: " + m.errmsg() +
                          "; changes are kept in memory and saved once the file takes them");
@@ -656,7 +662,8 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::filesystem::path& path) {
             auto readOnly = std::make_unique<SqliteFile>();
             if (readOnly->openReadOnly(path)) {
                 readOnly->notice = "PROFILE_READONLY";
-                logError(path.string() + " is damaged and cannot be moved aside; playing with the " +
+                logError(path.string() +
+                         " is damaged and cannot be moved aside; playing with the " +
                          std::to_string(readOnly->values.size()) +
                          " values that can still be read, and progress will not be saved");
                 return readOnlyStore(std::move(readOnly));
@@ -672,7 +679,8 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::filesystem::path& path) {
         copy->openReadOnly(path);  // a copy of the files: the owner's lock does not stop that
         copy->readOnly = false;
         copy->notice = "PROFILE_IN_USE";
-        logError(path.string() + " is in use by another copy of the game; this one plays on a copy in memory (" +
+        logError(path.string() +
+                 " is in use by another copy of the game; this one plays on a copy in memory (" +
                  std::to_string(copy->values.size()) + " values) and saves nothing");
         return readOnlyStore(std::move(copy));
     }
@@ -686,7 +694,8 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::filesystem::path& path) {
                      "and progress will not be saved");
             return readOnlyStore(std::move(readOnly));
         }
-        logError("cannot open " + path.string() + " for writing (" + sqlite3_errstr(impl->lastRc) + ")" + inMemory);
+        logError("cannot open " + path.string() + " for writing (" + sqlite3_errstr(impl->lastRc) +
+                 ")" + inMemory);
         return openInMemory();
     }
     if (result != OpenResult::Ok) {

@@ -19,7 +19,9 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 bool& seeded() {
     static bool b = false;
     return b;
@@ -30,12 +32,15 @@ RF_STATIC_RESET(Random::resetStatics)
 
 void Random::seed(uint64_t seed) {
     uint64_t x = seed;
-    for (auto& v : st().s) v = splitmix(x);
+    for (auto& v : st().s)
+        v = splitmix(x);
     st().seed = seed;
     seeded() = true;
 }
 
-uint64_t Random::currentSeed() { return st().seed; }
+uint64_t Random::currentSeed() {
+    return st().seed;
+}
 
 uint64_t Random::next() {
     if (!seeded()) seed(0x52494e47u);  // "RING"
@@ -68,8 +73,12 @@ float Random::value() {
     return static_cast<float>(next() >> 40) / 16777215.0f;
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
-void Random::resetStatics() { seed(0x52494e47u); }
+void Random::resetStatics() {
+    seed(0x52494e47u);
+}
 
 }  // namespace rf

@@ -6,7 +6,7 @@
 namespace rf {
 
 class Random {
-public:
+  public:
     static void seed(uint64_t seed);
     static uint64_t currentSeed();
     // An integer in [min, max). An empty or reversed range (max <= min) gives min.
@@ -17,7 +17,7 @@ public:
     static float value();
     static void resetStatics();
 
-private:
+  private:
     static uint64_t next();
 };
 

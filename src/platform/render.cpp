@@ -8,7 +8,9 @@ namespace rf {
 
 Color RenderSettings::ambientLight{0.5f, 0.5f, 0.5f, 1.0f};
 RF_STATIC_RESET(RenderSettings::resetStatics)
-void RenderSettings::resetStatics() { ambientLight = {0.5f, 0.5f, 0.5f, 1.0f}; }
+void RenderSettings::resetStatics() {
+    ambientLight = {0.5f, 0.5f, 0.5f, 1.0f};
+}
 
 Color Material::getColor(const std::string& property) const {
     auto it = colors_.find(property);

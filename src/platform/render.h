@@ -55,7 +55,7 @@ using SpriteRef = std::shared_ptr<Sprite>;
 
 // A shared material: recolouring it recolours everything that uses it.
 class Material {
-public:
+  public:
     explicit Material(std::string name = "Material") : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -67,7 +67,9 @@ public:
     bool hasColor(const std::string& property) const { return colors_.count(property) != 0; }
 
     TextureRef texture(const std::string& property = "_MainTex") const;
-    void setTexture(const std::string& property, TextureRef t) { textures_[property] = std::move(t); }
+    void setTexture(const std::string& property, TextureRef t) {
+        textures_[property] = std::move(t);
+    }
 
     // Drawn after opaque objects with blending (the transparent ball, glows, trails).
     bool transparent = false;
@@ -76,7 +78,7 @@ public:
     // Adds light instead of blending (glows).
     bool additive = false;
 
-private:
+  private:
     std::string name_;
     std::map<std::string, Color> colors_;
     std::map<std::string, TextureRef> textures_;
@@ -105,18 +107,18 @@ struct Mesh {
 using MeshRef = std::shared_ptr<Mesh>;
 
 class MeshFilter : public Component {
-public:
+  public:
     MeshRef sharedMesh;
     // The mesh of this object alone: the shared mesh is copied on first use, so changing it
     // leaves every other user of the shared mesh as it was.
     MeshRef mesh();
 
-private:
+  private:
     bool owned_ = false;
 };
 
 class Renderer : public Component {
-public:
+  public:
     bool enabled = true;
     std::vector<MaterialRef> materials;
     MaterialRef sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
@@ -127,21 +129,21 @@ public:
 };
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     Bounds worldBounds() const override;
     bool castShadow = false;
 };
 
 class SpriteRenderer : public Renderer {
-public:
+  public:
     SpriteRef sprite;
     Color color = Color::white();
     Vec2 size{1, 1};  // world units
 };
 
 class Camera : public Component {
-public:
-    Rect rect{0, 0, 1, 1};  // viewport, fractions of the screen
+  public:
+    Rect rect{0, 0, 1, 1};      // viewport, fractions of the screen
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -150,7 +152,7 @@ public:
 };
 
 class RenderSettings {
-public:
+  public:
     static Color ambientLight;
     static void resetStatics();
 };

@@ -10,7 +10,7 @@ namespace rf {
 class Scene;
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
 
     // Draws one frame of `scene` into a drawable of `width` x `height` pixels: meshes, sprites

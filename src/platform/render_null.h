@@ -7,7 +7,7 @@
 namespace rf {
 
 class NullRenderBackend : public RenderBackend {
-public:
+  public:
     void drawFrame(Scene& scene, int width, int height) override;
     long framesDrawn() const override { return frames_; }
     const char* name() const override { return "null"; }
@@ -15,7 +15,7 @@ public:
     int lastWidth() const { return width_; }
     int lastHeight() const { return height_; }
 
-private:
+  private:
     long frames_ = 0;
     int width_ = 0;
     int height_ = 0;

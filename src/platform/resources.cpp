@@ -149,7 +149,9 @@ void Resources::setPersistentDataPath(const fs::path& dir) {
     s.dataSet = true;
 }
 
-std::string Resources::dataPath() { return assetsDir().parent_path().string(); }
+std::string Resources::dataPath() {
+    return assetsDir().parent_path().string();
+}
 
 Resources::FetchResult Resources::fetchCached(const std::string& url, int /*version*/) {
     FetchResult r;

@@ -10,7 +10,7 @@
 namespace rf {
 
 class Resources {
-public:
+  public:
     // The text resource `name` as bytes, or nothing when no such resource is packaged.
     // In-memory overrides (tests, tools) take precedence over files.
     static std::optional<std::string> loadText(const std::string& name);
@@ -36,8 +36,8 @@ public:
     static std::string dataPath();
 
     struct FetchResult {
-        bool done = false;      // the request has completed
-        std::string error;      // empty on success
+        bool done = false;  // the request has completed
+        std::string error;  // empty on success
         std::string bytes;
     };
     // The platform's cached fetch. On the desktop every request for a package address completes

@@ -21,11 +21,11 @@ namespace rf {
 enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0.0;           // time (scaled or real) at which the wait ends
-        int64_t suspendedFrame = 0;   // a wait never ends in the frame it began
+        double until = 0.0;          // time (scaled or real) at which the wait ends
+        int64_t suspendedFrame = 0;  // a wait never ends in the frame it began
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -56,7 +56,7 @@ public:
 
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -68,9 +68,15 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0}; }
-inline WaitAwaiter waitSeconds(double seconds) { return {WaitKind::ScaledSeconds, seconds}; }
-inline WaitAwaiter waitRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0.0};
+}
+inline WaitAwaiter waitSeconds(double seconds) {
+    return {WaitKind::ScaledSeconds, seconds};
+}
+inline WaitAwaiter waitRealSeconds(double seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
 
 // Identifies one started routine, for stopRoutine().
 struct RoutineId {

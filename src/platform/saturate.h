@@ -10,8 +10,8 @@ namespace rf {
 
 constexpr int saturatedSum(long long a, long long b) {
     const long long s = a + b;  // both operands come from int, so this never overflows
-    return static_cast<int>(std::clamp<long long>(s, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 constexpr int saturatedProduct(long long a, long long b) {

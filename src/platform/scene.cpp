@@ -20,7 +20,8 @@ Scene*& currentScene() {
 Scene::Scene() = default;
 
 Scene::~Scene() {
-    for (auto& r : routines_) r.handle.destroy();
+    for (auto& r : routines_)
+        r.handle.destroy();
     routines_.clear();
     for (auto& o : objects_) {
         if (o->alive() && !o->transform().parent()) tearDown(o.get());
@@ -28,8 +29,12 @@ Scene::~Scene() {
     if (currentScene() == this) currentScene() = nullptr;
 }
 
-Scene* Scene::current() { return currentScene(); }
-void Scene::setCurrent(Scene* scene) { currentScene() = scene; }
+Scene* Scene::current() {
+    return currentScene();
+}
+void Scene::setCurrent(Scene* scene) {
+    currentScene() = scene;
+}
 
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ > 0) return;
@@ -112,8 +117,10 @@ void Scene::deliverEnable(GameObject* root, bool active) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o != root && !o->activeSelf()) continue;  // its subtree keeps its state
-        for (auto& c : o->components()) list.emplace_back(c.get());
-        for (Transform* ch : o->transform().children()) stack.push_back(ch->gameObject());
+        for (auto& c : o->components())
+            list.emplace_back(c.get());
+        for (Transform* ch : o->transform().children())
+            stack.push_back(ch->gameObject());
     }
     for (auto& h : list) {
         Component* c = h.get();
@@ -140,7 +147,8 @@ void Scene::deliverEnable(GameObject* root, bool active) {
 
 void Scene::mergePendingBehaviours() {
     if (pendingBehaviours_.empty()) return;
-    for (Behaviour* b : pendingBehaviours_) behaviours_.push_back(b);
+    for (Behaviour* b : pendingBehaviours_)
+        behaviours_.push_back(b);
     pendingBehaviours_.clear();
     std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
         int oa = a->executionOrder(), ob = b->executionOrder();
@@ -205,7 +213,9 @@ void Scene::runGui() {
 
 RoutineId Scene::startRoutine(Behaviour* owner, Routine routine) {
     Routine::Handle h = routine.release();
-    RF_ASSERT(h, "a Routine starts once: call the routine function again for a new one (this one was started or moved from)");
+    RF_ASSERT(h,
+              "a Routine starts once: call the routine function again for a new one (this one was "
+              "started or moved from)");
     if (!h) return {};
     RoutineEntry e{nextRoutineId_++, h, Handle<Behaviour>(owner)};
     RoutineId id{e.id};
@@ -267,10 +277,18 @@ void Scene::runRoutines() {
         if (p.suspendedFrame >= Time::frameCount) continue;
         bool due = false;
         switch (p.wait) {
-            case WaitKind::NextFrame: due = true; break;
-            case WaitKind::ScaledSeconds: due = Time::time >= p.until - 1e-9; break;
-            case WaitKind::RealSeconds: due = Time::realtimeSinceStartup >= p.until - 1e-9; break;
-            case WaitKind::None: due = true; break;
+            case WaitKind::NextFrame:
+                due = true;
+                break;
+            case WaitKind::ScaledSeconds:
+                due = Time::time >= p.until - 1e-9;
+                break;
+            case WaitKind::RealSeconds:
+                due = Time::realtimeSinceStartup >= p.until - 1e-9;
+                break;
+            case WaitKind::None:
+                due = true;
+                break;
         }
         if (!due) continue;
         RoutineEntry copy = e;  // resume may append to routines_
@@ -327,8 +345,10 @@ void Scene::tearDownComponent(Component* c) {
 void Scene::tearDown(GameObject* o) {
     if (!o->alive()) return;
     std::vector<Transform*> kids = o->transform().children();
-    for (Transform* k : kids) tearDown(k->gameObject());
-    for (auto& c : o->components()) tearDownComponent(c.get());
+    for (Transform* k : kids)
+        tearDown(k->gameObject());
+    for (auto& c : o->components())
+        tearDownComponent(c.get());
     o->destroyRequested_ = true;
     needsCompact_ = true;
 }
@@ -403,9 +423,9 @@ void Scene::compact() {
     for (auto& o : objects_) {
         if (!o->alive()) o->transform().children_.clear();
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const auto& o) { return !o->alive(); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->alive(); }),
+        objects_.end());
 }
 
 GameObject* Scene::find(const std::string& nameOrPath) const {
@@ -447,7 +467,8 @@ std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) c
 
 size_t Scene::objectCount() const {
     size_t n = 0;
-    for (const auto& o : objects_) n += o->alive() ? 1 : 0;
+    for (const auto& o : objects_)
+        n += o->alive() ? 1 : 0;
     return n;
 }
 

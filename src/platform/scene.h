@@ -17,7 +17,7 @@
 namespace rf {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -69,7 +69,8 @@ public:
         std::vector<T*> out;
         for (const auto& o : objects_) {
             if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->getComponents<T>()) out.push_back(t);
+            for (T* t : o->getComponents<T>())
+                out.push_back(t);
         }
         return out;
     }
@@ -93,13 +94,13 @@ public:
     // While a BuildScope is open, awake() of new components waits until the outermost scope
     // closes, so a recipe can set fields before the component wakes.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Scene& s) : scene_(s) { ++scene_.buildDepth_; }
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Scene& scene_;
     };
 
@@ -109,7 +110,7 @@ public:
     void stopRoutinesOf(const Behaviour* owner);
     size_t routineCount() const { return routines_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
 
@@ -129,7 +130,7 @@ private:
     void runUpdates(bool late);
     void doReload();
     void mergePendingBehaviours();
-    void tearDown(GameObject* o);          // hooks + mark, subtree included
+    void tearDown(GameObject* o);  // hooks + mark, subtree included
     void tearDownComponent(Component* c);
     void compact();
     bool resume(RoutineEntry& e);
@@ -148,8 +149,8 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<RoutineEntry> routines_;
     std::function<void(Scene&)> builder_;
-    Routine::Handle running_;       // the routine being resumed now, if any
-    bool runningStopped_ = false;   // it was stopped while it ran
+    Routine::Handle running_;      // the routine being resumed now, if any
+    bool runningStopped_ = false;  // it was stopped while it ran
     uint64_t nextSequence_ = 1;
     uint64_t nextRoutineId_ = 1;
     int buildDepth_ = 0;

@@ -26,7 +26,7 @@ bool isWebAddress(const std::string& url) {
 namespace {
 
 class DesktopAds : public AdProvider {
-public:
+  public:
     void initialise() override {}
     void showBanner() override {}
     void showInterstitial(std::function<void()> onClosed) override {
@@ -39,16 +39,18 @@ public:
 };
 
 class DesktopGameService : public GameService {
-public:
+  public:
     bool isSignedIn() override { return false; }
     void signIn(std::function<void(bool)> done) override {
         if (done) done(false);
     }
-    void showLeaderboard() override { PlatformLog::info("[GameService] no leaderboard on the desktop"); }
+    void showLeaderboard() override {
+        PlatformLog::info("[GameService] no leaderboard on the desktop");
+    }
 };
 
 class DesktopBrowser : public Browser {
-public:
+  public:
     void open(const std::string& url) override {
         // Only web addresses, handed over as one argument: nothing in it can reach a shell.
         if (!isWebAddress(url)) {
@@ -69,7 +71,7 @@ public:
 };
 
 class DesktopNetwork : public Network {
-public:
+  public:
     Reachability reachability() override {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
@@ -114,10 +116,20 @@ Network& Services::network() {
     if (!st().network) st().network = std::make_shared<DesktopNetwork>();
     return *st().network;
 }
-void Services::setAds(std::shared_ptr<AdProvider> p) { st().ads = std::move(p); }
-void Services::setGameService(std::shared_ptr<GameService> p) { st().game = std::move(p); }
-void Services::setBrowser(std::shared_ptr<Browser> p) { st().browser = std::move(p); }
-void Services::setNetwork(std::shared_ptr<Network> p) { st().network = std::move(p); }
-void Services::resetStatics() { st() = State{}; }
+void Services::setAds(std::shared_ptr<AdProvider> p) {
+    st().ads = std::move(p);
+}
+void Services::setGameService(std::shared_ptr<GameService> p) {
+    st().game = std::move(p);
+}
+void Services::setBrowser(std::shared_ptr<Browser> p) {
+    st().browser = std::move(p);
+}
+void Services::setNetwork(std::shared_ptr<Network> p) {
+    st().network = std::move(p);
+}
+void Services::resetStatics() {
+    st() = State{};
+}
 
 }  // namespace rf

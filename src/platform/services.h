@@ -12,7 +12,7 @@
 namespace rf {
 
 class AdProvider {
-public:
+  public:
     virtual ~AdProvider() = default;
     virtual void initialise() = 0;
     // A banner at the bottom of the screen, full screen width; never hidden by the game.
@@ -25,7 +25,7 @@ public:
 };
 
 class GameService {
-public:
+  public:
     virtual ~GameService() = default;
     virtual bool isSignedIn() = 0;
     virtual void signIn(std::function<void(bool)> done) = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class Browser {
-public:
+  public:
     virtual ~Browser() = default;
     virtual void open(const std::string& url) = 0;
 };
@@ -44,13 +44,13 @@ bool isWebAddress(const std::string& url);
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
 class Network {
-public:
+  public:
     virtual ~Network() = default;
     virtual Reachability reachability() = 0;
 };
 
 class Services {
-public:
+  public:
     static AdProvider& ads();
     static GameService& gameService();
     static Browser& browser();

@@ -10,10 +10,13 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void Statics::registerReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void Statics::registerReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void Statics::resetAll() {
-    for (auto& r : resets()) r();
+    for (auto& r : resets())
+        r();
 }
 
 }  // namespace rf

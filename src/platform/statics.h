@@ -8,7 +8,7 @@
 namespace rf {
 
 class Statics {
-public:
+  public:
     static void registerReset(std::function<void()> reset);
     static void resetAll();
 };
@@ -16,10 +16,10 @@ public:
 // Registers `fn` once at static-initialisation time: RF_STATIC_RESET(Base::resetStatics);
 #define RF_STATIC_RESET_CAT2(a, b) a##b
 #define RF_STATIC_RESET_CAT(a, b) RF_STATIC_RESET_CAT2(a, b)
-#define RF_STATIC_RESET(fn)                                                             \
-    namespace {                                                                         \
-    const bool RF_STATIC_RESET_CAT(rfStaticReset_, __LINE__) =                          \
-        (::rf::Statics::registerReset([] { fn(); }), true);                             \
+#define RF_STATIC_RESET(fn)                                                                        \
+    namespace {                                                                                    \
+    const bool RF_STATIC_RESET_CAT(rfStaticReset_,                                                 \
+                                   __LINE__) = (::rf::Statics::registerReset([] { fn(); }), true); \
     }
 
 }  // namespace rf

@@ -20,14 +20,14 @@ constexpr float kRate = static_cast<float>(Synth::kSampleRate);
 
 // A deterministic noise source, so every run sounds the same.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed) {}
     float next() {
         state_ = state_ * 1664525u + 1013904223u;
         return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
     }
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -47,8 +47,8 @@ float env(float t, float attack, float decay) {
 
 // A sine whose frequency glides exponentially from f0 to f1 over `glide` seconds; adds to b from
 // `start` seconds.
-void tone(Buffer& b, float start, float length, float f0, float f1, float glide, float gain, float attack,
-          float decay, float harmonics = 0.0f) {
+void tone(Buffer& b, float start, float length, float f0, float f1, float glide, float gain,
+          float attack, float decay, float harmonics = 0.0f) {
     float phase = 0;
     auto begin = static_cast<size_t>(start * kRate);
     auto end = std::min(b.size(), static_cast<size_t>((start + length) * kRate));
@@ -58,14 +58,15 @@ void tone(Buffer& b, float start, float length, float f0, float f1, float glide,
         float f = f0 * std::pow(f1 / f0, k);
         phase += kTwoPi * f / kRate;
         if (phase > kTwoPi) phase -= kTwoPi;
-        float x = std::sin(phase) + harmonics * (0.5f * std::sin(2 * phase) + 0.25f * std::sin(3 * phase));
+        float x = std::sin(phase) +
+                  harmonics * (0.5f * std::sin(2 * phase) + 0.25f * std::sin(3 * phase));
         b.s[i] += x * gain * env(t, attack, decay);
     }
 }
 
 // Noise through a one-pole low-pass (cutoff in Hz; 0 = none) and, optionally, a high-pass.
-void noise(Buffer& b, float start, float length, float gain, float attack, float decay, float lowpass,
-           float highpass, uint32_t seed) {
+void noise(Buffer& b, float start, float length, float gain, float attack, float decay,
+           float lowpass, float highpass, uint32_t seed) {
     Noise n(seed);
     auto begin = static_cast<size_t>(start * kRate);
     auto end = std::min(b.size(), static_cast<size_t>((start + length) * kRate));
@@ -90,9 +91,11 @@ AudioClipRef finish(const std::string& name, Buffer& b, float peak = 0.8f) {
         b.s[b.size() - 1 - i] *= g;
     }
     float m = 0;
-    for (float x : b.s) m = std::max(m, std::abs(x));
+    for (float x : b.s)
+        m = std::max(m, std::abs(x));
     if (m > 0) {
-        for (float& x : b.s) x *= peak / m;
+        for (float& x : b.s)
+            x *= peak / m;
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
@@ -144,7 +147,8 @@ AudioClipRef diamond() {
     Buffer b(0.5f);
     const float f[] = {1567.98f, 2093.0f, 2637.0f, 3135.96f};
     for (int i = 0; i < 4; ++i) {
-        tone(b, 0.045f * static_cast<float>(i), 0.4f, f[i], f[i] * 1.01f, 0.3f, 0.6f, 0.002f, 0.12f);
+        tone(b, 0.045f * static_cast<float>(i), 0.4f, f[i], f[i] * 1.01f, 0.3f, 0.6f, 0.002f,
+             0.12f);
     }
     noise(b, 0, 0.3f, 0.08f, 0.01f, 0.1f, 0, 6000, 23);
     return finish("diamond", b, 0.6f);
@@ -154,7 +158,8 @@ AudioClipRef crown() {
     Buffer b(0.8f);
     const float chord[] = {392.0f, 523.25f, 659.25f, 783.99f};
     for (int i = 0; i < 4; ++i) {
-        tone(b, 0.05f * static_cast<float>(i), 0.75f, chord[i], chord[i], 0, 0.5f, 0.03f, 0.3f, 0.5f);
+        tone(b, 0.05f * static_cast<float>(i), 0.75f, chord[i], chord[i], 0, 0.5f, 0.03f, 0.3f,
+             0.5f);
     }
     tone(b, 0.2f, 0.6f, 1567.98f, 1567.98f, 0, 0.2f, 0.01f, 0.2f);
     return finish("crown", b);
@@ -185,7 +190,7 @@ AudioClipRef fireworks() {
     tone(b, 0, 0.35f, 700, 1500, 0.33f, 0.15f, 0.05f, 0.4f);  // the rising whistle
     noise(b, 0.33f, 0.9f, 1.0f, 0.003f, 0.18f, 500, 30, 53);  // the boom
     Noise r(59);
-    for (int i = 0; i < 28; ++i) {                            // the crackle
+    for (int i = 0; i < 28; ++i) {  // the crackle
         float start = 0.45f + 0.8f * std::abs(r.next());
         noise(b, start, 0.02f, 0.35f * std::abs(r.next()) + 0.1f, 0.0005f, 0.004f, 0, 2000,
               static_cast<uint32_t>(100 + i));
@@ -201,9 +206,9 @@ AudioClipRef click() {
 
 const std::map<std::string, std::function<AudioClipRef()>>& recipes() {
     static const std::map<std::string, std::function<AudioClipRef()>> r = {
-        {"bounce", bounce},   {"pass", pass},       {"death", death}, {"finish", finishFanfare},
-        {"coin", coin},       {"diamond", diamond}, {"crown", crown}, {"glass", glass},
-        {"stone", stone},     {"fireworks", fireworks}, {"click", click},
+        {"bounce", bounce}, {"pass", pass},           {"death", death}, {"finish", finishFanfare},
+        {"coin", coin},     {"diamond", diamond},     {"crown", crown}, {"glass", glass},
+        {"stone", stone},   {"fireworks", fireworks}, {"click", click},
     };
     return r;
 }
@@ -270,7 +275,8 @@ AudioClipRef Synth::clipInBackground(const std::string& name) {
 const std::vector<std::string>& Synth::names() {
     static const std::vector<std::string> n = [] {
         std::vector<std::string> v;
-        for (const auto& [k, _] : recipes()) v.push_back(k);
+        for (const auto& [k, _] : recipes())
+            v.push_back(k);
         return v;
     }();
     return n;

@@ -10,7 +10,7 @@
 namespace rf {
 
 class Synth {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     // The clip of that name ("bounce", "pass", "death", "finish", "coin", "diamond", "crown",

@@ -12,7 +12,7 @@ class GameObject;
 class Scene;
 
 class Template {
-public:
+  public:
     // Builds the template's root object (unparented, at the origin) with its subtree and
     // components, and returns the root.
     using Recipe = std::function<GameObject*(Scene&)>;
@@ -27,7 +27,7 @@ public:
 
     friend bool operator==(const Template& a, const Template& b) { return a.def_ == b.def_; }
 
-private:
+  private:
     struct Def {
         std::string name;
         Recipe recipe;
@@ -37,7 +37,7 @@ private:
 
 // The packaged templates, found by name (GlobalObject looks its templates up by type name).
 class Templates {
-public:
+  public:
     static void add(const Template& t);
     static Template add(const std::string& name, Template::Recipe recipe);
     static Template find(const std::string& name);  // empty when there is none

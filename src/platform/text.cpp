@@ -147,7 +147,8 @@ void blendOver(TextBitmap& dst, const uint8_t* src, int width, int height, int p
             float oa = sa + da * (1.0f - sa);
             for (int k = 0; k < 3; ++k) {
                 float c = (static_cast<float>(sp[k]) * sa +
-                           static_cast<float>(dp[k]) * da * (1.0f - sa)) / oa;
+                           static_cast<float>(dp[k]) * da * (1.0f - sa)) /
+                          oa;
                 dp[k] = static_cast<uint8_t>(std::clamp(c, 0.0f, 255.0f));
             }
             dp[3] = static_cast<uint8_t>(std::clamp(oa * 255.0f, 0.0f, 255.0f));
@@ -192,7 +193,8 @@ TextBitmap renderText(FontSet& im, const TextRequest& req) {
     };
     auto push = [&](char32_t cp, const Color& color) {
         size_t face = im.faceFor(cp, size);
-        if (cur.pieces.empty() || cur.pieces.back().face != face || !(cur.pieces.back().color == color)) {
+        if (cur.pieces.empty() || cur.pieces.back().face != face ||
+            !(cur.pieces.back().color == color)) {
             cur.pieces.push_back({"", face, color, 0, false});
         }
         appendUtf8(cur.pieces.back().utf8, cp);
@@ -222,7 +224,8 @@ TextBitmap renderText(FontSet& im, const TextRequest& req) {
 
     for (Token& t : tokens) {
         for (Piece& p : t.pieces) {
-            const int w = im.usable(p.face, size, req.bold) ? im.advance(p.face, size, req.bold, p.utf8) : 0;
+            const int w =
+                im.usable(p.face, size, req.bold) ? im.advance(p.face, size, req.bold, p.utf8) : 0;
             p.width = w;
             p.space = t.space;
             t.width += w;
@@ -237,7 +240,8 @@ TextBitmap renderText(FontSet& im, const TextRequest& req) {
             continue;
         }
         Line& line = lines.back();
-        if (req.wrapWidth > 0 && line.width > 0 && line.width + t.width > req.wrapWidth && !t.space) {
+        if (req.wrapWidth > 0 && line.width > 0 && line.width + t.width > req.wrapWidth &&
+            !t.space) {
             while (!line.pieces.empty() && line.pieces.back().space) {
                 line.width -= line.pieces.back().width;
                 line.pieces.pop_back();
@@ -246,7 +250,8 @@ TextBitmap renderText(FontSet& im, const TextRequest& req) {
         }
         Line& target = lines.back();
         if (t.space && target.pieces.empty() && lines.size() > 1) continue;
-        for (Piece& p : t.pieces) target.pieces.push_back(std::move(p));
+        for (Piece& p : t.pieces)
+            target.pieces.push_back(std::move(p));
         target.width += t.width;
     }
 
@@ -264,18 +269,20 @@ TextBitmap renderText(FontSet& im, const TextRequest& req) {
     const int lineHeight = ascent + descent;
     const int pad = req.outline ? std::max(1, size / 14) : 0;
     int maxWidth = 1;
-    for (const Line& l : lines) maxWidth = std::max(maxWidth, l.width);
+    for (const Line& l : lines)
+        maxWidth = std::max(maxWidth, l.width);
     out.width = maxWidth + 2 * pad;
     out.height = lineHeight * static_cast<int>(lines.size()) + 2 * pad;
     out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
 
     // The outline is the run drawn dark at eight offsets under the run itself: the same for
     // every font of the chain, with no outline-metric differences between them.
-    static const int kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    static const int kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                    {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     for (int pass = req.outline ? 0 : 1; pass < 2; ++pass) {
         int y = pad;
         for (const Line& l : lines) {
-            int x = pad + (req.alignment == 0 ? 0
+            int x = pad + (req.alignment == 0   ? 0
                            : req.alignment == 2 ? maxWidth - l.width
                                                 : (maxWidth - l.width) / 2);
             for (const Piece& p : l.pieces) {
@@ -284,7 +291,8 @@ TextBitmap renderText(FontSet& im, const TextRequest& req) {
                     int base = y + ascent - im.ascent(p.face, size, req.bold);
                     if (pass == 0) {
                         TextPoint ring[8];
-                        for (size_t k = 0; k < 8; ++k) ring[k] = {x + kRing[k][0] * pad, base + kRing[k][1] * pad};
+                        for (size_t k = 0; k < 8; ++k)
+                            ring[k] = {x + kRing[k][0] * pad, base + kRing[k][1] * pad};
                         im.draw(p.face, size, req.bold, p.utf8, c, out, ring, 8);
                     } else {
                         const TextPoint at{x, base};

@@ -8,16 +8,16 @@
 namespace rf {
 
 class Time {
-public:
+  public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    static float deltaTime;           // seconds of scaled game time in this frame
-    static float unscaledDeltaTime;   // seconds of this frame, ignoring timeScale
-    static double time;               // scaled seconds since the process started
+    static float deltaTime;              // seconds of scaled game time in this frame
+    static float unscaledDeltaTime;      // seconds of this frame, ignoring timeScale
+    static double time;                  // scaled seconds since the process started
     static double realtimeSinceStartup;  // real seconds since the process started
-    static float timeScale;           // 1 = normal speed, 0 = paused
-    static int64_t frameCount;        // frames completed
-    static int targetFrameRate;       // set by the game; the window loop honours it
+    static float timeScale;              // 1 = normal speed, 0 = paused
+    static int64_t frameCount;           // frames completed
+    static int targetFrameRate;          // set by the game; the window loop honours it
 
     // Advances the clock by one frame of `step` real seconds (`realStep` when the wall clock is
     // used, else the same step).

@@ -111,11 +111,14 @@ Mat4 Transform::localMatrix() const {
 
 Mat4 Transform::localToWorldMatrix() const {
     Mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        m = p->localMatrix() * m;
     return m;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -124,13 +127,15 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -150,7 +155,9 @@ Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Transform::transformDirection(const Vec3& local) const {
+    return rotation() * local;
+}
 
 void Transform::rotate(const Vec3& e, Space space) {
     Quat q = euler(e);

@@ -15,7 +15,7 @@ class Scene;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     ~Transform();
     Transform(const Transform&) = delete;
@@ -29,7 +29,9 @@ public:
     void setParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
-    Transform* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Transform* child(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     int siblingIndex() const;
     // The descendant at a path of child names ("revive2/ADLOAD"), active or not; null if none.
     Transform* find(std::string_view path) const;
@@ -38,10 +40,22 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; moved(); }
-    void setLocalRotation(const Quat& q) { localRotation_ = q; moved(); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; moved(); }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = euler(e); moved(); }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        moved();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        moved();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        moved();
+    }
+    void setLocalEulerAngles(const Vec3& e) {
+        localRotation_ = euler(e);
+        moved();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -74,7 +88,7 @@ public:
     // Only the transforms of `scene` are taken; the others stay listed for their own scene.
     static void takeMoved(std::vector<Transform*>& out, const Scene& scene);
 
-private:
+  private:
     friend class Scene;
     void moved() {
         if (watched_ && !listed_) listMoved();

@@ -66,15 +66,20 @@ void Button::click() {
     auto p = persistent_;
     auto r = runtime_;
     // Each handler is one action: a failure abandons it, is reported, and play goes on.
-    for (auto& f : p) guarded(this, "click", f);
-    for (auto& f : r) guarded(this, "click", f);
+    for (auto& f : p)
+        guarded(this, "click", f);
+    for (auto& f : r)
+        guarded(this, "click", f);
 }
 
-void ImmediateGui::label(const Rect& r, const std::string& text, int fontSize,
-                         const Color& color) {
+void ImmediateGui::label(const Rect& r, const std::string& text, int fontSize, const Color& color) {
     guiLabels().push_back({r, text, fontSize, color});
 }
-const std::vector<GuiLabel>& ImmediateGui::labels() { return guiLabels(); }
-void ImmediateGui::clear() { guiLabels().clear(); }
+const std::vector<GuiLabel>& ImmediateGui::labels() {
+    return guiLabels();
+}
+void ImmediateGui::clear() {
+    guiLabels().clear();
+}
 
 }  // namespace rf

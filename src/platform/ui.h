@@ -17,7 +17,7 @@ namespace rf {
 // 1,1 = top-right); anchoredPosition is the pivot's offset from the anchor point, in reference
 // pixels, y up; sizeDelta is the size beyond the anchors' span.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -35,7 +35,7 @@ public:
 };
 
 class CanvasScaler : public Component {
-public:
+  public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;  // 0 = match width, 1 = match height
     // Fit any window shape: the reference rectangle fits inside the screen whole (scale by the
@@ -50,52 +50,58 @@ public:
 };
 
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Base of drawable widgets.
 class Graphic : public Component {
-public:
+  public:
     bool enabled = true;
     Color color = Color::white();
     bool raycastTarget = true;  // can be hit by the pointer
 };
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     std::string font = "Sans";
     int fontSize = 40;
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;          // horizontal wrapping within the rectangle
-    bool richText = true;      // "<color=#rrggbbaa>...</color>" markers
-    bool outline = false;      // a dark outline for legibility over the tower
+    bool wrap = true;      // horizontal wrapping within the rectangle
+    bool richText = true;  // "<color=#rrggbbaa>...</color>" markers
+    bool outline = false;  // a dark outline for legibility over the tower
 };
 
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     SpriteRef sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;  // 0..1, for Filled images
+    float fillAmount = 1.0f;    // 0..1, for Filled images
     float cornerRadius = 0.0f;  // reference pixels; rounded panels and buttons
 };
 
 // A press handler list. Handlers added in the scene recipe are persistent; those added at run
 // time can be removed with removeAllListeners() without touching the scene's own bindings.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     void addPersistentListener(std::function<void()> f) { persistent_.push_back(std::move(f)); }
     void addListener(std::function<void()> f) { runtime_.push_back(std::move(f)); }
@@ -104,7 +110,7 @@ public:
     // What a tap does: every handler, persistent ones first.
     void click();
 
-private:
+  private:
     std::vector<std::function<void()>> persistent_;
     std::vector<std::function<void()>> runtime_;
 };
@@ -118,7 +124,7 @@ struct GuiLabel {
 };
 
 class ImmediateGui {
-public:
+  public:
     static void label(const Rect& r, const std::string& text, int fontSize, const Color& color);
     static const std::vector<GuiLabel>& labels();
     static void clear();  // the renderer clears the list after drawing a frame

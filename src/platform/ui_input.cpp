@@ -48,7 +48,8 @@ void collectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
     for (Graphic* g : go.getComponents<Graphic>()) {
         if (g->enabled) out.push_back(g);
     }
-    for (Transform* c : go.transform().children()) collectGraphics(*c->gameObject(), out);
+    for (Transform* c : go.transform().children())
+        collectGraphics(*c->gameObject(), out);
 }
 
 bool contains(const Rect& r, Vec2 p) {

@@ -15,9 +15,9 @@ class Scene;
 // Where a canvas lands on a screen: its reference rectangle scaled by the scaler's factor and
 // centred. A canvas without a scaler is the screen itself at one pixel per reference pixel.
 struct CanvasPlacement {
-    float scale = 1.0f;   // screen pixels per reference pixel, > 0
-    Vec2 origin{0.0f};    // screen pixels from the bottom-left corner to the canvas origin
-    Vec2 size{0.0f};      // reference pixels
+    float scale = 1.0f;  // screen pixels per reference pixel, > 0
+    Vec2 origin{0.0f};   // screen pixels from the bottom-left corner to the canvas origin
+    Vec2 size{0.0f};     // reference pixels
 
     // Screen pixels (origin top-left, y down) to canvas reference pixels (origin bottom-left).
     Vec2 toCanvas(Vec2 screen, int screenHeight) const;
@@ -43,18 +43,18 @@ Graphic* graphicAt(const Scene& scene, Vec2 screen, int screenWidth, int screenH
 // graphic's object or its ancestors. Null when that graphic has none or it is not interactable.
 Button* buttonAt(const Scene& scene, Vec2 screen, int screenWidth, int screenHeight);
 
-// The engine runs it in its input phase, after the pointer sample. A press that lands on a button captures the whole
-// gesture: the game sees no press, hold or release until the pointer comes up, and a release
-// over the same button clicks it. A press anywhere else passes to the game untouched.
+// The engine runs it in its input phase, after the pointer sample. A press that lands on a button
+// captures the whole gesture: the game sees no press, hold or release until the pointer comes up,
+// and a release over the same button clicks it. A press anywhere else passes to the game untouched.
 class UiPointerRouter {
-public:
+  public:
     // Routes this frame's pointer (Input, Screen) for `scene`.
     void update(Scene& scene);
 
     bool capturing() const { return capturing_; }
     Button* capturedButton() const { return button_.get(); }
 
-private:
+  private:
     bool capturing_ = false;
     Handle<Button> button_;
 };

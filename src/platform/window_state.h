@@ -12,14 +12,14 @@ namespace rf {
 // Pointer samples from press, move and release events. A press shorter than a frame still
 // reaches the game: it shows as down in the next sample, and the release in the one after.
 class PointerLatch : public InputSource {
-public:
+  public:
     PointerSample sample() override;
     void press(Vec2 at, int touches);
     void move(Vec2 at) { position_ = at; }
     void release(Vec2 at, int touches);
     void setTouches(int touches) { touches_ = touches; }
 
-private:
+  private:
     bool down_ = false;
     bool latched_ = false;  // a press not yet shown by a sample
     Vec2 position_{0.0f};
@@ -31,13 +31,13 @@ private:
 // is counted (a mouse counts as one while its button is down). Presses of other pointers only
 // change the count.
 class PointerOwner : public PointerLatch {
-public:
+  public:
     void down(int id, bool touch, Vec2 at);
     void moved(int id, Vec2 at);
     void up(int id, bool touch, Vec2 at);  // also a cancel
     int count() const { return static_cast<int>(touches_.size()) + (mouseDown_ ? 1 : 0); }
 
-private:
+  private:
     int owner_ = -1;  // the pointer id that is the game's pointer; -1 when none
     std::set<int> touches_;
     bool mouseDown_ = false;
@@ -46,11 +46,11 @@ private:
 // While the window has lost focus or is minimised the game stands still and is silent:
 // Time::timeScale and AudioListener::volume are 0, and the values from before come back after.
 class FocusPause {
-public:
+  public:
     void set(bool paused);
     bool paused() const { return paused_; }
 
-private:
+  private:
     bool paused_ = false;
     float savedTimeScale_ = 1.0f;
     float savedVolume_ = 1.0f;

@@ -5,18 +5,18 @@
 #include "data/Config.h"
 #include "framework/Debug.h"
 #include "framework/InternalUtil.h"
+#include "framework/SceneHelpers.h"
 #include "frontend/PlayerText.h"
 #include "frontend/UI.h"
-#include "framework/SceneHelpers.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
 #include "level/ChangeThemes.h"
 #include "platform/prefs.h"
 #include "platform/saturate.h"
 #include "platform/scene.h"
-#include "profile/Skins.h"
 #include "platform/statics.h"
 #include "platform/time.h"
+#include "profile/Skins.h"
 
 namespace rf {
 
@@ -239,7 +239,6 @@ void Base::GetBaseData() {
     testSkinLevel = Prefs::GetInt("testSkinLevel", 0);
 }
 
-
 // ---- writers ----------------------------------------------------------------------------
 
 bool Base::hasGotSkin(int index) {
@@ -269,14 +268,16 @@ bool validSlot(int id, const char* writer) {
 
 void Base::setMaterialData(int skinid, int count) {
     if (!validSlot(skinid, "setMaterialData")) return;
-    skinMaterial[static_cast<size_t>(skinid)] = saturatedSum(skinMaterial[static_cast<size_t>(skinid)], count);
+    skinMaterial[static_cast<size_t>(skinid)] =
+        saturatedSum(skinMaterial[static_cast<size_t>(skinid)], count);
     strMaterial = packList(skinMaterial);
     Prefs::SetString("strMaterial", strMaterial);
 }
 
 void Base::setShopData(int itemid, int count) {
     if (!validSlot(itemid, "setShopData")) return;
-    shopDatas[static_cast<size_t>(itemid)] = saturatedSum(shopDatas[static_cast<size_t>(itemid)], count);
+    shopDatas[static_cast<size_t>(itemid)] =
+        saturatedSum(shopDatas[static_cast<size_t>(itemid)], count);
     strShopData = packList(shopDatas);
     Prefs::SetString("strShopData", strShopData);
 }
@@ -305,11 +306,17 @@ void Base::AddUserSprite(int count, bool bMaxLimit) {
     mc::setPrefs("spirit", currentSpirit);
 }
 
-void Base::AddRiviveMoney(int count) { mc::setPrefs("revivemoney", saturatedSum(currentReverseMoney, count)); }
+void Base::AddRiviveMoney(int count) {
+    mc::setPrefs("revivemoney", saturatedSum(currentReverseMoney, count));
+}
 
-void Base::AddHellTicket(int count) { mc::setPrefs("currentTickets", saturatedSum(currentTickets, count)); }
+void Base::AddHellTicket(int count) {
+    mc::setPrefs("currentTickets", saturatedSum(currentTickets, count));
+}
 
-int Base::storedCount(const std::string& key, int def) { return std::max(0, Prefs::GetInt(key, def)); }
+int Base::storedCount(const std::string& key, int def) {
+    return std::max(0, Prefs::GetInt(key, def));
+}
 
 int Base::storedSkin() {
     const int id = Prefs::GetInt("currentSkin", 0);

@@ -38,7 +38,8 @@ void HellStage::UpdateCells() {
     if (!list || !itemCell) return;
     Scene& scene = gameObject()->scene();
     std::vector<Transform*> old = list->transform().children();
-    for (Transform* c : old) scene.destroyImmediate(c->gameObject());
+    for (Transform* c : old)
+        scene.destroyImmediate(c->gameObject());
     cells_.clear();
     const CSV* hell = Config::Instance()->helldata();
     for (int n = 1; n <= hell->length; ++n) {
@@ -89,7 +90,8 @@ void HellStage::layout() {
         const int cols = std::max(1, columns);
         const int col = static_cast<int>(i) % cols;
         const float top = cellHeight * static_cast<float>(static_cast<int>(i) / cols) - scroll_;
-        const float x = (static_cast<float>(col) - static_cast<float>(cols - 1) / 2.0f) * columnPitch;
+        const float x =
+            (static_cast<float>(col) - static_cast<float>(cols - 1) / 2.0f) * columnPitch;
         auto* crt = cell->gameObject()->getComponent<RectTransform>();
         if (crt) {
             crt->setAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
@@ -108,7 +110,8 @@ bool HellStage::insideList(Vec2 screen) const {
     const auto* rt = list ? list->getComponent<RectTransform>() : nullptr;
     const Canvas* canvas = list ? rootCanvas(list) : nullptr;
     if (!rt || !canvas) return false;
-    const Vec2 p = placeCanvas(*canvas, Screen::width, Screen::height).toCanvas(screen, Screen::height);
+    const Vec2 p =
+        placeCanvas(*canvas, Screen::width, Screen::height).toCanvas(screen, Screen::height);
     const Rect r = rt->rect();
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }

@@ -13,17 +13,17 @@
 namespace rf {
 
 class StageCell : public Behaviour {
-public:
-    int id = 0;              // stage number: data row of the hell table
-    Handle<Text> rate;       // best percentage, "40%"
+  public:
+    int id = 0;         // stage number: data row of the hell table
+    Handle<Text> rate;  // best percentage, "40%"
     Handle<Text> name;
     Handle<Text> desc;
-    Handle<Text> number;     // the stage number as drawn on the cell's badge
-    Handle<Image> rateBar;   // filled to the best percentage (may be empty)
+    Handle<Text> number;    // the stage number as drawn on the cell's badge
+    Handle<Image> rateBar;  // filled to the best percentage (may be empty)
 };
 
 class HellStage : public Behaviour {
-public:
+  public:
     Handle<GameObject> itemList;  // parent of the cells; its rectangle is the visible window
     Template itemCell;            // the cell: a RectTransform root carrying a StageCell
     float cellHeight = 150.0f;    // reference pixels per row of cells, spacing included
@@ -45,7 +45,7 @@ public:
     void setScroll(float s);
     const std::vector<Handle<StageCell>>& cells() const { return cells_; }
 
-private:
+  private:
     void layout();
     StageCell* cellAt(Vec2 screen) const;
     bool insideList(Vec2 screen) const;
@@ -60,7 +60,7 @@ private:
 
 // The cell's own press handler in the scene: forwards to the HellStage on the object "HellStage".
 class SkinStageCheck : public Behaviour {
-public:
+  public:
     void onClickStageCess(StageCell* thiscell);
 };
 

@@ -13,7 +13,8 @@
 namespace rf {
 
 void seeAdGetRevive::RegisterTime() {
-    Prefs::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward, Clock::localNow().toGeneralText());
+    Prefs::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward,
+                     Clock::localNow().toGeneralText());
 }
 
 void seeAdGetRevive::startADS(bool bRegisterTime) {
@@ -28,7 +29,8 @@ namespace {
 bool withinTheHour(const std::string& key, const std::string& text) {
     const auto t = DateTime::parseGeneral(text);
     if (!t) {
-        Debug::LogWarning("[M_ChanceToGetReviveShowCheck] " + key + " \"" + text + "\" is not a date");
+        Debug::LogWarning("[M_ChanceToGetReviveShowCheck] " + key + " \"" + text +
+                          "\" is not a date");
         return false;
     }
     return Clock::localNow().secondsSince(*t) < 3600.0;
@@ -55,7 +57,8 @@ void M_ChanceToGetReviveShowCheck::awake() {
     if (mc::go2Next) return;
     // Nor after a hell run: the hell-mode box opens again at this menu.
     if (Prefs::GetInt("crazyStat", 0) >= 1) return;
-    if (Transform* seven = transform().find("7day"); seven && seven->gameObject()->activeSelf()) return;
+    if (Transform* seven = transform().find("7day"); seven && seven->gameObject()->activeSelf())
+        return;
     if (shouldShow()) offer->gameObject()->setActive(true);
 }
 
@@ -70,7 +73,8 @@ void guidRevive::offer(float per, int pay) {
     Scene* s = Scene::current();
     GameObject* card = s ? s->findIncludingInactive("reviveGuide") : nullptr;
     if (!card) return;
-    for (FirstReviveInit* labels : card->getComponentsInChildren<FirstReviveInit>(true)) labels->Init(per, pay);
+    for (FirstReviveInit* labels : card->getComponentsInChildren<FirstReviveInit>(true))
+        labels->Init(per, pay);
     card->setActive(true);
 }
 
@@ -81,7 +85,8 @@ void FirstReviveInit::Init(float per, int pay) {
 
 void updateSeeAdText::update() {
     if (Text* t = text.get()) {
-        t->text = std::to_string(initGiftItem1::ADSLimitCount) + "/" + std::to_string(initGiftItem1::ADSLimitCountMax);
+        t->text = std::to_string(initGiftItem1::ADSLimitCount) + "/" +
+                  std::to_string(initGiftItem1::ADSLimitCountMax);
     }
 }
 

@@ -13,7 +13,7 @@
 namespace rf {
 
 class seeAdGetRevive : public Behaviour {
-public:
+  public:
     void onClick(bool bRegisterTime) { startADS(bRegisterTime); }
     // With the time flag: remembers the moment and asks for the revive-money advert (type 4);
     // without it: the free advert revive (type 3).
@@ -22,7 +22,7 @@ public:
 };
 
 class M_ChanceToGetReviveShowCheck : public Behaviour {
-public:
+  public:
     inline static const std::string strLoginSeeAdGetReward = "LoginSeeAdGetReward_Time";
     static constexpr int kReviveMoneyLimit = 22;  // above it the offer waits, once it was taken
 
@@ -35,7 +35,7 @@ public:
 // of its own ("reviveGuide", over the fail panel) until it has been used once.
 // The component sits on the card that holds the button, which OnClick hides.
 class guidRevive : public Behaviour {
-public:
+  public:
     static constexpr float kShare = 80.0f;
     void OnClick();
     // Shows the card for a death at `per` percent with the revive price `pay`, when it applies.
@@ -43,14 +43,14 @@ public:
 };
 
 class FirstReviveInit : public Behaviour {
-public:
+  public:
     Handle<Text> m_per;
     Handle<Text> m_pay;
     void Init(float per, int pay);
 };
 
 class updateSeeAdText : public Behaviour {
-public:
+  public:
     Handle<Text> text;
     void update() override;
 };

@@ -15,13 +15,13 @@ namespace rf {
 
 // On the scene object "NowSkinIndex": the index of the skin model now shown.
 class NowSkinIndex : public Component {
-public:
+  public:
     int NowIndex = 0;
 };
 
 // On the scene object "SkinsList": the skin models by skin id, and the bat model of skin 7.
 class SkinsListInfo : public Behaviour {
-public:
+  public:
     std::vector<Handle<GameObject>> Skins;
     Handle<GameObject> Batman;
     void awake() override;
@@ -30,7 +30,7 @@ public:
 // On each skin model: its nine effect templates, in slot order, and the live objects of the
 // effects that the ball shows and hides rather than makes (trails, revive shield).
 class ActiveSkinEffect : public Component {
-public:
+  public:
     Template _littlePot, _largePot, _littleChongCi, _bigChongCi, _GloalColor, _EndEffect,
         _ReviveEffect, _FinishEffect, _BoomEffect;
     Handle<GameObject> littleTrail;   // live object of _littleChongCi
@@ -42,7 +42,7 @@ public:
 
 // One cell of the skin list.
 class CSCell : public Behaviour {
-public:
+  public:
     int id = 0;
     bool open = false;
     bool active = false;  // owned
@@ -52,14 +52,14 @@ public:
     Handle<Image> process;
     std::vector<Handle<GameObject>> notGetList;  // shown only for skins not owned
     std::vector<Template> iconList;              // skin pictures, index = row - 1
-    int type = 0;  // 0 level, 1 dig, 2 days, 3 cash, 4 material
+    int type = 0;                                // 0 level, 1 dig, 2 days, 3 cash, 4 material
     int now = 0;
     int need = 0;
 };
 
 // The skin list screen (object "SkinSetting"). Cells are laid out in pages of `columns` x `rows`.
 class SkinSetting : public Behaviour {
-public:
+  public:
     Handle<GameObject> itemList;  // parent of the cells
     Template itemCell;
     bool isChange = false;
@@ -84,7 +84,7 @@ public:
 };
 
 class SkinChooseOnClick : public Behaviour {
-public:
+  public:
     Handle<GameObject> gobj;  // the clicked cell
     void OnClick(int i);
     void OnClickSkin();
@@ -92,7 +92,7 @@ public:
 
 // Closes a skin panel: hides the grandparent of the control it sits on.
 class HideSkinUI : public Behaviour {
-public:
+  public:
     void OnClick();
 };
 

@@ -68,5 +68,4 @@ void mc::loadSkinData() {
     }
 }
 
-
 }  // namespace rf

@@ -50,18 +50,21 @@ void mc::getSkinMarerial(int id) {
 }
 
 void mc::OnPlaySkinEffect(int id, bool followBall) {
-    if (id < 0 || id >= static_cast<int>(skinEffectList.size()) || !skinEffectList[static_cast<size_t>(id)])
+    if (id < 0 || id >= static_cast<int>(skinEffectList.size()) ||
+        !skinEffectList[static_cast<size_t>(id)])
         return;
     Scene& scene = gameObject()->scene();
     GameObject* e = nullptr;
     if (followBall) {
         GameObject* parent = wEffM.get();
-        e = scene.instantiate(skinEffectList[static_cast<size_t>(id)], parent ? &parent->transform() : nullptr);
+        e = scene.instantiate(skinEffectList[static_cast<size_t>(id)],
+                              parent ? &parent->transform() : nullptr);
         if (e) e->transform().setLocalScale({1.001f, 1.001f, 1.001f});
     } else {
         GameObject* parent = wEffS.get();
-        e = scene.instantiate(skinEffectList[static_cast<size_t>(id)], parent ? &parent->transform() : nullptr,
-                              transform().position(), identityQuat());
+        e = scene.instantiate(skinEffectList[static_cast<size_t>(id)],
+                              parent ? &parent->transform() : nullptr, transform().position(),
+                              identityQuat());
     }
     if (!e) return;
     e->transform().setRotation(identityQuat());
@@ -118,7 +121,8 @@ void showSkinModel(int id, bool persistentHolder) {
     if (!list || !holder) return;
     if (id < 0 || id >= static_cast<int>(list->Skins.size())) return;
     if (holder->NowIndex >= 0 && holder->NowIndex < static_cast<int>(list->Skins.size())) {
-        if (GameObject* old = list->Skins[static_cast<size_t>(holder->NowIndex)].get()) old->setActive(false);
+        if (GameObject* old = list->Skins[static_cast<size_t>(holder->NowIndex)].get())
+            old->setActive(false);
     }
     if (GameObject* model = list->Skins[static_cast<size_t>(id)].get()) {
         model->setActive(true);
@@ -133,7 +137,9 @@ void Base::UISetSkin(int id) {
     Prefs::SetInt("currentSkin", id);
 }
 
-void Base::UITestSkin(int id) { showSkinModel(id, false); }
+void Base::UITestSkin(int id) {
+    showSkinModel(id, false);
+}
 
 void SkinSetting::SetSkin(int id) {
     showSkinModel(id, true);
@@ -157,7 +163,8 @@ void SkinsListInfo::awake() {
     if (!holder) return;
     // A try-out lasts SkinTestCount levels from the level it began on; then the ball goes back to
     // the skin the player wears.
-    if (Base::testedSkinStat == 1 && Base::currentLevel >= Base::testSkinLevel + Config::var(Config::SkinTestCount)) {
+    if (Base::testedSkinStat == 1 &&
+        Base::currentLevel >= Base::testSkinLevel + Config::var(Config::SkinTestCount)) {
         Base::testedSkinStat = 0;
         Prefs::SetInt("testedSkinStat", 0);
         holder->NowIndex = Prefs::GetInt("currentSkin", 0);
@@ -182,8 +189,8 @@ void ActiveSkinEffect::ActiveSkin() {
     GameObject* ballObj = s ? s->findWithTag("mc") : nullptr;
     mc* ball = ballObj ? ballObj->getComponent<mc>() : nullptr;
     if (!ball) return;
-    ball->skinEffectList = {_littlePot,   _largePot,     _littleChongCi, _bigChongCi,  _GloalColor,
-                            _EndEffect,   _ReviveEffect, _FinishEffect,  _BoomEffect};
+    ball->skinEffectList = {_littlePot, _largePot,     _littleChongCi, _bigChongCi, _GloalColor,
+                            _EndEffect, _ReviveEffect, _FinishEffect,  _BoomEffect};
     ball->littleTrail = littleTrail;
     ball->bigTrail = bigTrail;
     ball->reviveShield = reviveShield;

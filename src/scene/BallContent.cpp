@@ -25,7 +25,8 @@ MeshRef sphereMesh() {
             for (int s = 0; s <= segments; ++s) {
                 const float u = static_cast<float>(s) / segments;
                 const float theta = u * 2.0f * kPi;
-                Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+                Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi),
+                       std::sin(phi) * std::sin(theta)};
                 m->vertices.push_back(n * kBallMeshRadius);
                 m->normals.push_back(n);
                 m->uv.push_back({u, 1.0f - v});
@@ -57,7 +58,8 @@ MeshRef discMesh(float radius) {
         m->normals.push_back({0, 1, 0});
         m->uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int s = 1; s <= segments; ++s) m->triangles.insert(m->triangles.end(), {0, s + 1, s});
+    for (int s = 1; s <= segments; ++s)
+        m->triangles.insert(m->triangles.end(), {0, s + 1, s});
     m->recalculateBounds();
     return m;
 }
@@ -84,7 +86,8 @@ MaterialRef skinMaterial(int id) {
     return m;
 }
 
-GameObject* meshObject(Scene& s, const std::string& name, Transform* parent, MeshRef mesh, MaterialRef mat) {
+GameObject* meshObject(Scene& s, const std::string& name, Transform* parent, MeshRef mesh,
+                       MaterialRef mat) {
     GameObject* o = s.createObject(name, parent);
     o->addComponent<MeshFilter>()->sharedMesh = std::move(mesh);
     o->addComponent<MeshRenderer>()->setSharedMaterial(std::move(mat));
@@ -127,8 +130,8 @@ ParticleEmission emission(int burstCount, float speed, float size, float life, C
 }
 
 // A trail: a looping emitter the ball shows and hides.
-GameObject* trail(Scene& s, Transform* parent, const std::string& name, const MaterialRef& mat, float size,
-                  float rate) {
+GameObject* trail(Scene& s, Transform* parent, const std::string& name, const MaterialRef& mat,
+                  float size, float rate) {
     GameObject* o = s.createObject(name, parent);
     auto* ps = o->addComponent<ParticleSystem>();
     ps->emission.loop = true;
@@ -205,49 +208,77 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
         ps->material = std::move(mat);
         return ps;
     };
-    m->psSplash = ballSystem("psSplash", emission(10, 5, 0.25f, 0.35f, white, Color{1, 1, 1, 0}), spark);
-    ParticleEmission glowE = emission(0, 0.2f, 2.4f, 0.3f, Color{1, 0.8f, 0.3f, 0.6f}, Color{1, 0.5f, 0.1f, 0});
+    m->psSplash =
+        ballSystem("psSplash", emission(10, 5, 0.25f, 0.35f, white, Color{1, 1, 1, 0}), spark);
+    ParticleEmission glowE =
+        emission(0, 0.2f, 2.4f, 0.3f, Color{1, 0.8f, 0.3f, 0.6f}, Color{1, 0.5f, 0.1f, 0});
     glowE.loop = true;
     glowE.rate = 30;
     m->psGlow = ballSystem("psGlow", glowE, glow);
-    m->extraSplash = ballSystem("extraSplash", emission(24, 9, 0.35f, 0.5f, white, Color{1, 1, 1, 0}), spark);
+    m->extraSplash =
+        ballSystem("extraSplash", emission(24, 9, 0.35f, 0.5f, white, Color{1, 1, 1, 0}), spark);
     m->psFlash = s.createObject("psFlash", &ball->transform());
     meshObject(s, "flashAura", &m->psFlash->transform(), sphereMesh(),
                effectMaterial("flashAura", Color{0.5f, 0.9f, 1.0f, 0.35f}, true))
-        ->transform().setLocalScale(Vec3(1.6f));
+        ->transform()
+        .setLocalScale(Vec3(1.6f));
     m->psFlash->setActive(false);
-    m->wBatEffect = ballSystem("wBatEffect", emission(30, 6, 0.4f, 0.6f, Color{0.3f, 0.1f, 0.4f, 1}, Color{0, 0, 0, 0}),
-                               spark);
+    m->wBatEffect = ballSystem(
+        "wBatEffect", emission(30, 6, 0.4f, 0.6f, Color{0.3f, 0.1f, 0.4f, 1}, Color{0, 0, 0, 0}),
+        spark);
     m->wFireworks = nullptr;
     {
         GameObject* fw = s.createObject("wFireworks", &ball->transform());
         fw->transform().setLocalPosition({0, 3, 0});
         auto* ps = fw->addComponent<ParticleSystem>();
-        ps->emission = emission(60, 14, 0.35f, 1.2f, Color{1, 0.9f, 0.3f, 1}, Color{1, 0.2f, 0.5f, 0}, 12.0f);
+        ps->emission =
+            emission(60, 14, 0.35f, 1.2f, Color{1, 0.9f, 0.3f, 1}, Color{1, 0.2f, 0.5f, 0}, 12.0f);
         ps->material = spark;
         m->wFireworks = ps;
     }
 
     // Scene effects: 1 boost, 2 flash, 3 coin, 4 diamond, 5 crown; end and random ones per level
     // type 0, 1, 2.
-    m->psPickup = burst("effect.pickup", emission(16, 7, 0.3f, 0.45f, Color{1, 1, 1, 0.9f}, Color{1, 1, 1, 0}), spark);
+    m->psPickup =
+        burst("effect.pickup",
+              emission(16, 7, 0.3f, 0.45f, Color{1, 1, 1, 0.9f}, Color{1, 1, 1, 0}), spark);
     m->wScenceEffect = {
         Template(),
-        burst("effect.boost", emission(40, 12, 0.4f, 0.6f, Color{1, 0.5f, 0.1f, 1}, Color{1, 0.1f, 0, 0}), spark),
-        burst("effect.flash", emission(40, 10, 0.4f, 0.7f, Color{0.4f, 0.9f, 1, 1}, Color{0.2f, 0.4f, 1, 0}), spark),
-        burst("effect.coin", emission(14, 6, 0.3f, 0.5f, Color{1, 0.85f, 0.2f, 1}, Color{1, 0.7f, 0, 0}), spark),
-        burst("effect.diamond", emission(14, 6, 0.3f, 0.5f, Color{0.5f, 0.9f, 1, 1}, Color{0.3f, 0.6f, 1, 0}), spark),
-        burst("effect.crown", emission(18, 7, 0.35f, 0.6f, Color{1, 0.8f, 0.3f, 1}, Color{1, 0.4f, 0.6f, 0}), spark),
+        burst("effect.boost",
+              emission(40, 12, 0.4f, 0.6f, Color{1, 0.5f, 0.1f, 1}, Color{1, 0.1f, 0, 0}), spark),
+        burst("effect.flash",
+              emission(40, 10, 0.4f, 0.7f, Color{0.4f, 0.9f, 1, 1}, Color{0.2f, 0.4f, 1, 0}),
+              spark),
+        burst("effect.coin",
+              emission(14, 6, 0.3f, 0.5f, Color{1, 0.85f, 0.2f, 1}, Color{1, 0.7f, 0, 0}), spark),
+        burst("effect.diamond",
+              emission(14, 6, 0.3f, 0.5f, Color{0.5f, 0.9f, 1, 1}, Color{0.3f, 0.6f, 1, 0}), spark),
+        burst("effect.crown",
+              emission(18, 7, 0.35f, 0.6f, Color{1, 0.8f, 0.3f, 1}, Color{1, 0.4f, 0.6f, 0}),
+              spark),
     };
     m->endScenceEffect = {
-        burst("effect.end.0", emission(30, 8, 0.4f, 0.8f, Color{1, 0.3f, 0.3f, 1}, Color{0.3f, 0, 0, 0}, 8.0f), spark),
-        burst("effect.end.1", emission(40, 10, 0.4f, 0.9f, Color{1, 0.6f, 0.1f, 1}, Color{0.4f, 0, 0, 0}, 8.0f), spark),
-        burst("effect.end.2", emission(40, 9, 0.45f, 1.0f, Color{0.7f, 0.5f, 0.3f, 1}, Color{0.2f, 0.1f, 0, 0}, 10.0f), spark),
+        burst("effect.end.0",
+              emission(30, 8, 0.4f, 0.8f, Color{1, 0.3f, 0.3f, 1}, Color{0.3f, 0, 0, 0}, 8.0f),
+              spark),
+        burst("effect.end.1",
+              emission(40, 10, 0.4f, 0.9f, Color{1, 0.6f, 0.1f, 1}, Color{0.4f, 0, 0, 0}, 8.0f),
+              spark),
+        burst("effect.end.2",
+              emission(40, 9, 0.45f, 1.0f, Color{0.7f, 0.5f, 0.3f, 1}, Color{0.2f, 0.1f, 0, 0},
+                       10.0f),
+              spark),
     };
     m->randomScenceEffect = {
-        burst("effect.random.0", emission(8, 3, 0.25f, 0.6f, Color{1, 1, 1, 0.7f}, Color{1, 1, 1, 0}), spark),
-        burst("effect.random.1", emission(10, 4, 0.3f, 0.6f, Color{1, 0.8f, 0.4f, 0.8f}, Color{1, 0.4f, 0.2f, 0}), spark),
-        burst("effect.random.2", emission(10, 3, 0.3f, 0.8f, Color{0.8f, 0.7f, 0.5f, 0.8f}, Color{0.4f, 0.3f, 0.2f, 0}, 6.0f), spark),
+        burst("effect.random.0",
+              emission(8, 3, 0.25f, 0.6f, Color{1, 1, 1, 0.7f}, Color{1, 1, 1, 0}), spark),
+        burst("effect.random.1",
+              emission(10, 4, 0.3f, 0.6f, Color{1, 0.8f, 0.4f, 0.8f}, Color{1, 0.4f, 0.2f, 0}),
+              spark),
+        burst("effect.random.2",
+              emission(10, 3, 0.3f, 0.8f, Color{0.8f, 0.7f, 0.5f, 0.8f}, Color{0.4f, 0.3f, 0.2f, 0},
+                       6.0f),
+              spark),
     };
 
     // Skin models: children of the ball. Skin 0 wears the scheme's colours; every other skin its
@@ -259,32 +290,42 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
         const std::string tag = "effect.skin." + std::to_string(id) + ".";
         const MaterialRef& fxSpark = spark;  // the emission colours carry each skin's own
         const Color main = look.fxMain, accent = look.fxAccent;
-        const Color mainFade{main.r, main.g, main.b, 0}, accentFade{accent.r, accent.g, accent.b, 0};
-        Template small = burst(tag + "littlePot", emission(8, 4, 0.22f, 0.3f, main, mainFade), fxSpark);
-        Template large = burst(tag + "largePot", emission(18, 7, 0.32f, 0.45f, main, accentFade), fxSpark);
+        const Color mainFade{main.r, main.g, main.b, 0},
+            accentFade{accent.r, accent.g, accent.b, 0};
+        Template small =
+            burst(tag + "littlePot", emission(8, 4, 0.22f, 0.3f, main, mainFade), fxSpark);
+        Template large =
+            burst(tag + "largePot", emission(18, 7, 0.32f, 0.45f, main, accentFade), fxSpark);
         MaterialRef markMat = looks.trailGlobal;
         MaterialRef trailMat = looks.trail;
         if (id != 0) {
-            markMat = effectMaterial(("mark." + look.name).c_str(), Color{look.mark.r, look.mark.g, look.mark.b, 0.85f}, false);
-            trailMat = effectMaterial(("trail." + look.name).c_str(), Color{main.r, main.g, main.b, 0.8f}, true);
+            markMat = effectMaterial(("mark." + look.name).c_str(),
+                                     Color{look.mark.r, look.mark.g, look.mark.b, 0.85f}, false);
+            trailMat = effectMaterial(("trail." + look.name).c_str(),
+                                      Color{main.r, main.g, main.b, 0.8f}, true);
         }
         MaterialRef bigTrailMat =
-            id == 0 ? looks.trailGlobal : effectMaterial(("bigTrail." + look.name).c_str(), Color{accent.r, accent.g, accent.b, 0.85f}, true);
+            id == 0 ? looks.trailGlobal
+                    : effectMaterial(("bigTrail." + look.name).c_str(),
+                                     Color{accent.r, accent.g, accent.b, 0.85f}, true);
         Template mark = splashMark(tag + "splashMark", markMat);
         Template endFx = burst(tag + "end", emission(20, 5, 0.3f, 0.8f, main, mainFade), fxSpark);
-        Template finishFx = burst(tag + "finish", emission(80, 16, 0.4f, 1.4f, main, accentFade, 10.0f), fxSpark);
-        Template boom = burst(tag + "boom", emission(36, 14, 0.5f, 0.6f, accent, mainFade, 20.0f), fxSpark);
+        Template finishFx =
+            burst(tag + "finish", emission(80, 16, 0.4f, 1.4f, main, accentFade, 10.0f), fxSpark);
+        Template boom =
+            burst(tag + "boom", emission(36, 14, 0.5f, 0.6f, accent, mainFade, 20.0f), fxSpark);
         GameObject* model = s.createObject("skin" + std::to_string(id), &list->transform());
         MaterialRef surface = id == 0 ? looks.ball : skinMaterial(id);
         meshObject(s, "body", &model->transform(), sphereMesh(), surface);
         addSkinParts(s, model->transform(), id, kBallMeshRadius);
         auto* anim = model->addComponent<Animator>();
         anim->states["stand"] = {"stand", 0.3f, false, nullptr};
-        anim->states["dash"] = {"dash", 0.25f, false, [](GameObject& g, float t) {
-            // Stretched along the fall, easing back to round.
-            const float k = 1.0f + 0.18f * (1.0f - t);
-            g.transform().setLocalScale({1.0f / std::sqrt(k), k, 1.0f / std::sqrt(k)});
-        }};
+        anim->states["dash"] = {
+            "dash", 0.25f, false, [](GameObject& g, float t) {
+                // Stretched along the fall, easing back to round.
+                const float k = 1.0f + 0.18f * (1.0f - t);
+                g.transform().setLocalScale({1.0f / std::sqrt(k), k, 1.0f / std::sqrt(k)});
+            }};
         anim->states["die"] = {"die", 0.4f, false, nullptr};
         auto* fx = model->addComponent<ActiveSkinEffect>();
         fx->_littlePot = small;
@@ -295,8 +336,9 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
         fx->_BoomEffect = boom;
         fx->littleTrail = trail(s, &model->transform(), "littleTrail", trailMat, 0.5f, 40);
         fx->bigTrail = trail(s, &model->transform(), "bigTrail", bigTrailMat, 0.9f, 70);
-        GameObject* shield = meshObject(s, "reviveShield", &model->transform(), sphereMesh(),
-                                        effectMaterial("shield", Color{0.6f, 0.9f, 1.0f, 0.35f}, true));
+        GameObject* shield =
+            meshObject(s, "reviveShield", &model->transform(), sphereMesh(),
+                       effectMaterial("shield", Color{0.6f, 0.9f, 1.0f, 0.35f}, true));
         shield->transform().setLocalScale(Vec3(1.7f));
         shield->setActive(false);
         fx->reviveShield = shield;
@@ -309,7 +351,8 @@ mc* buildBall(Scene& s, Transform* tower, const BallLooks& looks) {
     GameObject* bat = s.createObject("Batman", &ball->transform());
     MaterialRef wing = effectMaterial("batWing", Color{0.15f, 0.05f, 0.2f, 1}, false);
     for (int side : {-1, 1}) {
-        GameObject* w = meshObject(s, side < 0 ? "wingL" : "wingR", &bat->transform(), discMesh(0.6f), wing);
+        GameObject* w =
+            meshObject(s, side < 0 ? "wingL" : "wingR", &bat->transform(), discMesh(0.6f), wing);
         w->transform().setLocalPosition({0.7f * static_cast<float>(side), 0.1f, 0});
         w->transform().setLocalScale({1.0f, 1.0f, 0.45f});
         w->transform().setLocalRotation(angleAxis(25.0f * static_cast<float>(side), {0, 0, 1}));

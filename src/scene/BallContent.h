@@ -10,7 +10,7 @@ namespace rf {
 
 class mc;
 
-inline constexpr float kBallScale = 1.816f;    // the ball's resting local scale
+inline constexpr float kBallScale = 1.816f;      // the ball's resting local scale
 inline constexpr float kBallMeshRadius = 0.44f;  // so the ball is about 0.8 units in radius
 inline constexpr Vec3 kBallStart{0, 3.0f, -4.0f};
 

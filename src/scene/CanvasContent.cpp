@@ -60,11 +60,13 @@ UI* buildCanvas(Scene& s, mc& ball, Base& base) {
     a->clip = soundClip("click");
     u->click = a;
 
-    canvas::CanvasRefs refs{.scene = s, .ui = *u, .ball = ball, .base = base, .root = &canvasObj->transform()};
+    canvas::CanvasRefs refs{
+        .scene = s, .ui = *u, .ball = ball, .base = base, .root = &canvasObj->transform()};
     GameObject* safe = canvas::layer(refs, refs.root, "SafeArea");
     safe->addComponent<canvas::SafeAreaFitter>();
     refs.safe = &safe->transform();
-    for (const PanelEntry& p : kPanels) p.build(refs);
+    for (const PanelEntry& p : kPanels)
+        p.build(refs);
     return u;
 }
 

@@ -9,10 +9,10 @@ inline constexpr float kCameraLift = 15.0f;  // camera height above the resting 
 inline constexpr float kMenuTilt = 16.0f;    // camera pitch on the menu, degrees
 inline constexpr float kPlayTilt = 22.0f;    // camera pitch in a run
 
-inline constexpr float kHudRow1 = 80.0f;    // counters and the pause control
-inline constexpr float kHudRow2 = 190.0f;   // progress bar and level circles
-inline constexpr float kHudRow3 = 300.0f;   // score
-inline constexpr float kHudBest = 385.0f;   // best score under it
-inline constexpr float kHudBottom = 420.0f; // nothing of the HUD reaches lower
+inline constexpr float kHudRow1 = 80.0f;     // counters and the pause control
+inline constexpr float kHudRow2 = 190.0f;    // progress bar and level circles
+inline constexpr float kHudRow3 = 300.0f;    // score
+inline constexpr float kHudBest = 385.0f;    // best score under it
+inline constexpr float kHudBottom = 420.0f;  // nothing of the HUD reaches lower
 
 }  // namespace rf

@@ -49,11 +49,14 @@ void MeshBuilder::box(Vec3 centre, Vec3 size) {
     const Vec3 lo = centre - h, hi = centre + h;
     // +x, -x, +y, -y, +z, -z
     quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {1, 0, 0});
-    quad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {-1, 0, 0});
+    quad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z},
+         {-1, 0, 0});
     quad({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {0, 1, 0});
-    quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, -1, 0});
+    quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
+         {0, -1, 0});
     quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 0, 1});
-    quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {0, 0, -1});
+    quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z},
+         {0, 0, -1});
 }
 
 void MeshBuilder::cylinder(Vec3 base, float radius, float height, int sides) {
@@ -89,7 +92,8 @@ void MeshBuilder::cone(Vec3 base, float radius, float height, int sides) {
         const Vec3 p0 = base + onCircle(a0, radius, 0), p1 = base + onCircle(a1, radius, 0);
         const Vec3 mid = onCircle(a0 + step * 0.5f, 1.0f, 0.0f);
         const Vec3 n = glm::normalize(Vec3(mid.x, slope, mid.z));
-        const int a = vertex(p0, n, {0, 0}), b = vertex(p1, n, {1, 0}), c = vertex(tip, n, {0.5f, 1});
+        const int a = vertex(p0, n, {0, 0}), b = vertex(p1, n, {1, 0}),
+                  c = vertex(tip, n, {0.5f, 1});
         triangle(a, b, c, n);
         const int cb = vertex(base, {0, -1, 0}, {0.5f, 0.5f});
         const int b0 = vertex(p0, {0, -1, 0}, {0.5f, 0.5f});
@@ -104,7 +108,8 @@ void MeshBuilder::sphere(Vec3 centre, float radius, int slices, int stacks, Vec3
     auto point = [&](int i, int j) {
         const float theta = kPi * static_cast<float>(j) / static_cast<float>(stacks);  // from top
         const float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(slices);
-        return Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+        return Vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
+                    std::sin(theta) * std::sin(phi));
     };
     for (int j = 0; j < stacks; ++j) {
         for (int i = 0; i < slices; ++i) {
@@ -113,8 +118,9 @@ void MeshBuilder::sphere(Vec3 centre, float radius, int slices, int stacks, Vec3
             for (int k = 0; k < 4; ++k) {
                 // An ellipsoid's normal is the unit normal divided by the scale, renormalised.
                 const Vec3 n = glm::normalize(u[k] / scale);
-                const Vec2 uv{static_cast<float>(i + (k == 1 || k == 2)) / static_cast<float>(slices),
-                              1.0f - static_cast<float>(j + (k >= 2)) / static_cast<float>(stacks)};
+                const Vec2 uv{
+                    static_cast<float>(i + (k == 1 || k == 2)) / static_cast<float>(slices),
+                    1.0f - static_cast<float>(j + (k >= 2)) / static_cast<float>(stacks)};
                 idx[k] = vertex(centre + u[k] * radius * scale, n, uv);
             }
             const Vec3 faceOut = glm::normalize(u[0] + u[1] + u[2] + u[3]);
@@ -133,7 +139,8 @@ void MeshBuilder::octahedron(Vec3 centre, float radius) {
         const Vec3 a = ring[i], b = ring[(i + 1) % 4];
         for (const Vec3& pole : {up, down}) {
             const Vec3 n = glm::normalize((a + b + pole) / 3.0f - centre);
-            const int ia = vertex(a, n, {0, 0}), ib = vertex(b, n, {1, 0}), ip = vertex(pole, n, {0.5f, 1});
+            const int ia = vertex(a, n, {0, 0}), ib = vertex(b, n, {1, 0}),
+                      ip = vertex(pole, n, {0.5f, 1});
             triangle(ia, ib, ip, n);
         }
     }

@@ -8,7 +8,7 @@
 namespace rf {
 
 class MeshBuilder {
-public:
+  public:
     // Every shape is placed by this transform, so content can build a shape where it stands in
     // its object's frame. Rotation and translation only: points take all of it, normals its
     // rotation.
@@ -18,8 +18,8 @@ public:
     // so that it is clockwise seen from the side the normal points to, whatever order the
     // corners come in: (b - a) x (c - a) then agrees with the normal, as recalculateNormals
     // expects.
-    void quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, Vec2 uv0 = {0, 0},
-              Vec2 uv1 = {1, 0}, Vec2 uv2 = {1, 1}, Vec2 uv3 = {0, 1});
+    void quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 0},
+              Vec2 uv2 = {1, 1}, Vec2 uv3 = {0, 1});
 
     // An axis-aligned box of full edge lengths `size` about `centre`.
     void box(Vec3 centre, Vec3 size);
@@ -45,7 +45,7 @@ public:
 
     size_t vertexCount() const { return mesh_.vertices.size(); }
 
-private:
+  private:
     int vertex(Vec3 p, Vec3 n, Vec2 uv);
     void triangle(int a, int b, int c, Vec3 normal);
 

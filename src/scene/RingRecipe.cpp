@@ -25,7 +25,12 @@ struct Run {
 
 char normalisedKind(char c, const RingDef& def) {
     switch (c) {
-        case 'S': case 'F': case 'C': case 'X': case '_': return c;
+        case 'S':
+        case 'F':
+        case 'C':
+        case 'X':
+        case '_':
+            return c;
         default:
             Debug::LogWarning(std::string("[RingRecipe] ") + def.name + ": sector '" +
                               std::string(1, c) + "' is not one of S F C X _, read as S");
@@ -43,12 +48,14 @@ std::vector<Run> piecesOf(const RingDef& def) {
         return out;
     }
     std::vector<char> kinds(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) kinds[static_cast<size_t>(i)] = normalisedKind(text[i], def);
+    for (int i = 0; i < n; ++i)
+        kinds[static_cast<size_t>(i)] = normalisedKind(text[i], def);
     auto kindAt = [&](int i) { return kinds[static_cast<size_t>(((i % n) + n) % n)]; };
 
     // Start where a run starts, so a run crossing the seam is walked in one go.
     int start = 0;
-    while (start < n && kindAt(start) == kindAt(start - 1)) ++start;
+    while (start < n && kindAt(start) == kindAt(start - 1))
+        ++start;
     const bool whole = start == n;
     if (whole) start = 0;
 
@@ -58,14 +65,16 @@ std::vector<Run> piecesOf(const RingDef& def) {
     while (i < n) {
         const char kind = kindAt(start + i);
         int count = 1;
-        while (i + count < n && kindAt(start + i + count) == kind) ++count;
+        while (i + count < n && kindAt(start + i + count) == kind)
+            ++count;
         if (kind != '_') {
             const float a0 = sectorCentreDegrees(start + i, n) - 0.5f * width;
             const float arc = width * static_cast<float>(count);
             const int parts = std::max(1, static_cast<int>(std::ceil(arc / maxArc - 1e-4f)));
             const float part = arc / static_cast<float>(parts);
             for (int p = 0; p < parts; ++p) {
-                out.push_back({kind, a0 + part * static_cast<float>(p), a0 + part * static_cast<float>(p + 1)});
+                out.push_back({kind, a0 + part * static_cast<float>(p),
+                               a0 + part * static_cast<float>(p + 1)});
             }
         }
         i += count;
@@ -74,7 +83,9 @@ std::vector<Run> piecesOf(const RingDef& def) {
 }
 
 // The yaw (degrees, the engine's rotation about y) whose forward points along angle `theta`.
-float yawFacing(float thetaDegrees) { return 90.0f - thetaDegrees; }
+float yawFacing(float thetaDegrees) {
+    return 90.0f - thetaDegrees;
+}
 
 // What a piece's mesh is made from, compared as plain values.
 struct PieceShape {
@@ -91,7 +102,8 @@ struct PieceShape {
 // their own copy (MeshFilter::mesh).
 MeshRef pieceMesh(const RingDef& def, float arc) {
     static std::map<PieceShape, MeshRef> cache;
-    const int segments = std::max(2, static_cast<int>(std::ceil(arc / std::max(0.5f, def.segmentDegrees))));
+    const int segments =
+        std::max(2, static_cast<int>(std::ceil(arc / std::max(0.5f, def.segmentDegrees))));
     const PieceShape key{arc, def.innerRadius, def.outerRadius, def.thickness, segments};
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -107,10 +119,14 @@ MeshRef pieceMesh(const RingDef& def, float arc) {
 MaterialRef materialFor(char kind, const RingDef& def) {
     const SharedMaterials& m = sharedMaterials();
     switch (kind) {
-        case 'F': return def.deadly ? def.deadly : m.badassRef;
-        case 'C': return def.third ? def.third : m.chenshi;
-        case 'X': return def.finish ? def.finish : m.finish;
-        default: return def.safe ? def.safe : m.platformRef;
+        case 'F':
+            return def.deadly ? def.deadly : m.badassRef;
+        case 'C':
+            return def.third ? def.third : m.chenshi;
+        case 'X':
+            return def.finish ? def.finish : m.finish;
+        default:
+            return def.safe ? def.safe : m.platformRef;
     }
 }
 
@@ -145,7 +161,9 @@ MaterialRef decorationMaterial(const std::string& tag) {
     return nullptr;
 }
 
-bool isItemKind(const std::string& tag) { return tag == "coin" || tag == "diamond" || tag == "crown"; }
+bool isItemKind(const std::string& tag) {
+    return tag == "coin" || tag == "diamond" || tag == "crown";
+}
 
 MeshRef buildDecorationMesh(const std::string& tag) {
     MeshBuilder b;
@@ -159,7 +177,8 @@ MeshRef buildDecorationMesh(const std::string& tag) {
     } else if (tag == "window") {
         b.box({0, 0.8f, 0}, {1.3f, 1.1f, 0.12f});
     } else if (tag == "fence") {
-        for (int i = 0; i < 4; ++i) b.box({-0.9f + 0.6f * static_cast<float>(i), 0.45f, 0}, {0.15f, 0.9f, 0.15f});
+        for (int i = 0; i < 4; ++i)
+            b.box({-0.9f + 0.6f * static_cast<float>(i), 0.45f, 0}, {0.15f, 0.9f, 0.15f});
         b.box({0, 0.35f, 0}, {2.0f, 0.12f, 0.1f});
         b.box({0, 0.75f, 0}, {2.0f, 0.12f, 0.1f});
     } else if (tag == "warning labels") {
@@ -178,8 +197,10 @@ MeshRef buildDecorationMesh(const std::string& tag) {
         for (int side = -1; side <= 1; side += 2) {
             for (int leg = 0; leg < 4; ++leg) {
                 const float yaw = -30.0f + 20.0f * static_cast<float>(leg);
-                b.placement = turned({0.35f * static_cast<float>(side), 0.3f, -0.2f + 0.14f * static_cast<float>(leg)},
-                                     yaw * static_cast<float>(side), 0.0f, -25.0f * static_cast<float>(side));
+                b.placement =
+                    turned({0.35f * static_cast<float>(side), 0.3f,
+                            -0.2f + 0.14f * static_cast<float>(leg)},
+                           yaw * static_cast<float>(side), 0.0f, -25.0f * static_cast<float>(side));
                 b.box({0.3f * static_cast<float>(side), 0, 0}, {0.6f, 0.05f, 0.05f});
             }
         }
@@ -194,7 +215,8 @@ MeshRef buildDecorationMesh(const std::string& tag) {
     } else if (tag == "Fail_0") {
         for (int row = -1; row <= 1; row += 2) {
             for (int col = -1; col <= 1; ++col) {
-                b.cone({0.7f * static_cast<float>(col), 0, 0.8f * static_cast<float>(row)}, 0.28f, 0.9f, 10);
+                b.cone({0.7f * static_cast<float>(col), 0, 0.8f * static_cast<float>(row)}, 0.28f,
+                       0.9f, 10);
             }
         }
     } else if (tag == "coin") {
@@ -234,12 +256,13 @@ void addTrigger(GameObject* holder, const std::string& tag, Vec3 size) {
     box->size = size;
 }
 
-GameObject* makeDecoration(Scene& scene, const RingDef& def, const RingDecoration& d, int sectorCount,
-                           Transform* layer) {
+GameObject* makeDecoration(Scene& scene, const RingDef& def, const RingDecoration& d,
+                           int sectorCount, Transform* layer) {
     const std::string tag = d.tag ? d.tag : "";
     const float width = 360.0f / static_cast<float>(sectorCount);
     const int sector = ((d.sector % sectorCount) + sectorCount) % sectorCount;
-    const float theta = sectorCentreDegrees(sector, sectorCount) + (std::clamp(d.along, 0.0f, 1.0f) - 0.5f) * width;
+    const float theta =
+        sectorCentreDegrees(sector, sectorCount) + (std::clamp(d.along, 0.0f, 1.0f) - 0.5f) * width;
     const float a = theta * kDeg2Rad;
 
     GameObject* o = nullptr;
@@ -251,7 +274,8 @@ GameObject* makeDecoration(Scene& scene, const RingDef& def, const RingDecoratio
     } else {
         MeshRef mesh = decorationMesh(tag);
         if (!mesh) {
-            Debug::LogWarning(std::string("[RingRecipe] ") + def.name + ": no decoration '" + tag + "'");
+            Debug::LogWarning(std::string("[RingRecipe] ") + def.name + ": no decoration '" + tag +
+                              "'");
             return nullptr;
         }
         o = scene.createObject(tag, nullptr);
@@ -270,11 +294,16 @@ GameObject* makeDecoration(Scene& scene, const RingDef& def, const RingDecoratio
 
 const char* sectorTag(char kind) {
     switch (kind) {
-        case 'F': return "Fail";
-        case 'C': return "chenshi";
-        case 'X': return "Finish";
-        case '_': return nullptr;
-        default: return "Untagged";
+        case 'F':
+            return "Fail";
+        case 'C':
+            return "chenshi";
+        case 'X':
+            return "Finish";
+        case '_':
+            return nullptr;
+        default:
+            return "Untagged";
     }
 }
 
@@ -304,7 +333,9 @@ RingLayout ringLayout(const RingDef& def) {
     return layout;
 }
 
-GameObject* makeRing(Scene& scene, const RingDef& def) { return makeRing(scene, def, ringLayout(def)); }
+GameObject* makeRing(Scene& scene, const RingDef& def) {
+    return makeRing(scene, def, ringLayout(def));
+}
 
 GameObject* makeRing(Scene& scene, const RingDef& def, const RingLayout& layout) {
     GameObject* layer = scene.createObject(def.name ? def.name : "ring");
@@ -320,7 +351,8 @@ GameObject* makeRing(Scene& scene, const RingDef& def, const RingLayout& layout)
     }
 
     const int count = std::max(1, static_cast<int>(std::strlen(def.sectors ? def.sectors : "")));
-    for (const RingDecoration& d : def.decorations) makeDecoration(scene, def, d, count, lt);
+    for (const RingDecoration& d : def.decorations)
+        makeDecoration(scene, def, d, count, lt);
     return layer;
 }
 

@@ -51,8 +51,8 @@ struct RingDef {
     float innerRadius = 2.0f;  // just outside the column (radius 1.6)
     float outerRadius = 6.0f;
     float thickness = 1.0f;
-    float maxPieceArc = 120.0f;    // degrees
-    float segmentDegrees = 4.0f;   // arc step of the meshes, for smooth curvature
+    float maxPieceArc = 120.0f;   // degrees
+    float segmentDegrees = 4.0f;  // arc step of the meshes, for smooth curvature
     std::vector<RingDecoration> decorations = {};
     const char* layerTag = "Untagged";
     // Null: the shared materials (platformRef, badassRef, the chenshi and finish materials), so

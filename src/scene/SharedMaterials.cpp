@@ -9,7 +9,9 @@
 namespace rf {
 namespace {
 
-constexpr Color hex(unsigned rgb) { return Color::hex(rgb); }
+constexpr Color hex(unsigned rgb) {
+    return Color::hex(rgb);
+}
 
 // Background, ring, ring highlight, deadly, deadly highlight, column, ball, ball highlight.
 constexpr std::array<Palette, kPaletteCount> kPalettes = {{
@@ -35,10 +37,13 @@ constexpr std::array<Palette, kPaletteCount> kPalettes = {{
      hex(0x264653), hex(0xFFFFFF), hex(0xFFE6D0)},
 }};
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void put(Texture& t, int x, int y, const Color& c) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4;
     t.rgba[i] = byte(c.r);
     t.rgba[i + 1] = byte(c.g);
     t.rgba[i + 2] = byte(c.b);
@@ -107,13 +112,13 @@ std::unique_ptr<SharedMaterials> makeShared() {
     s->hatch = makeStripeTexture("hatch", white, Color(0.3f, 0.3f, 0.3f, 1.0f), 64, 16);
     s->badassRef->setTexture("_MainTex", s->hatch);
     // The backdrop fades downwards so the tower stands out against a lighter top.
-    s->backgroundRef->setTexture("_MainTex",
-                                 makeGradientTexture("backdrop", white, Color(0.62f, 0.62f, 0.66f, 1)));
+    s->backgroundRef->setTexture(
+        "_MainTex", makeGradientTexture("backdrop", white, Color(0.62f, 0.62f, 0.66f, 1)));
     paintDefaults(*s);
 
     s->chenshi = material("chenshi", hex(0x9AD1FF), white);
-    s->chenshi->setTexture("_MainTex", makeCheckerTexture("chenshiTiles", white,
-                                                          Color(0.8f, 0.85f, 1.0f, 1), 64, 4));
+    s->chenshi->setTexture(
+        "_MainTex", makeCheckerTexture("chenshiTiles", white, Color(0.8f, 0.85f, 1.0f, 1), 64, 4));
     s->finish = material("finish", white, white);
     s->finish->setTexture("_MainTex", makeCheckerTexture("finishChecks", white,
                                                          Color(0.15f, 0.15f, 0.18f, 1), 64, 4));
@@ -132,7 +137,8 @@ std::unique_ptr<SharedMaterials> makeShared() {
     s->label->setTexture("_MainTex",
                          makeStripeTexture("warningStripes", hex(0xFFD000), hex(0x151515), 64, 16));
     s->candy = material("candy", hex(0xFF6FB5), white);
-    s->candy->setTexture("_MainTex", makeStripeTexture("candyStripes", white, hex(0xFF9BCB), 64, 16));
+    s->candy->setTexture("_MainTex",
+                         makeStripeTexture("candyStripes", white, hex(0xFF9BCB), 64, 16));
     s->lamp = material("miner lamp", hex(0xFFE066), white);
     s->spider = material("zhizhu", hex(0x2A2A35), hex(0x9090B0));
     s->dragonfruit = material("dragonfruit", hex(0xE4007C), hex(0xFFC0E0));
@@ -150,13 +156,21 @@ SharedMaterials& instance() {
 
 RF_STATIC_RESET(resetSharedMaterials)
 
-const std::array<Palette, kPaletteCount>& colorPalettes() { return kPalettes; }
+const std::array<Palette, kPaletteCount>& colorPalettes() {
+    return kPalettes;
+}
 
-const SharedMaterials& sharedMaterials() { return instance(); }
+const SharedMaterials& sharedMaterials() {
+    return instance();
+}
 
-void resetSharedMaterials() { paintDefaults(instance()); }
+void resetSharedMaterials() {
+    paintDefaults(instance());
+}
 
-float luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float luminance(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 TextureRef makeStripeTexture(const std::string& name, Color a, Color b, int size, int period) {
     size = std::max(size, 2);
@@ -186,7 +200,8 @@ TextureRef makeCheckerTexture(const std::string& name, Color a, Color b, int siz
     TextureRef t = blank(name, size, size);
     const int cell = std::max(1, size / cells);
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) put(*t, x, y, ((x / cell + y / cell) % 2) == 0 ? a : b);
+        for (int x = 0; x < size; ++x)
+            put(*t, x, y, ((x / cell + y / cell) % 2) == 0 ? a : b);
     }
     return t;
 }
@@ -212,7 +227,9 @@ TextureRef makeDotsTexture(const std::string& name, Color dot, int count, unsign
                 // Wrap so the texture tiles.
                 const int x = ((static_cast<int>(cx) + dx) % size + size) % size;
                 const int y = ((static_cast<int>(cy) + dy) % size + size) % size;
-                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+                const size_t at =
+                    (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) *
+                    4;
                 const uint8_t a = byte(alpha * dot.a);
                 if (a > t->rgba[at + 3]) {
                     t->rgba[at] = byte(dot.r);

@@ -4,6 +4,8 @@
 
 namespace rf {
 
-AudioClipRef soundClip(const std::string& name) { return Synth::clipInBackground(name); }
+AudioClipRef soundClip(const std::string& name) {
+    return Synth::clipInBackground(name);
+}
 
 }  // namespace rf

@@ -19,7 +19,19 @@ namespace {
 
 constexpr int kNone = -1;  // a material the theme leaves to the colour scheme
 
-enum class Effect { Motes, Bubbles, Snow, Petals, Stars, Dust, Leaves, Rain, Fireflies, Sparkles, Embers };
+enum class Effect {
+    Motes,
+    Bubbles,
+    Snow,
+    Petals,
+    Stars,
+    Dust,
+    Leaves,
+    Rain,
+    Fireflies,
+    Sparkles,
+    Embers
+};
 
 struct EffectLook {
     ParticleEmission emission;
@@ -45,17 +57,35 @@ EffectLook effectLook(Effect e) {
         return EffectLook{p, additive, rise};
     };
     switch (e) {
-        case Effect::Bubbles: return make(2, 6, 0.6f, 0.7f, -0.8f, 1, {0.8f, 0.95f, 1, 0.6f}, {0.8f, 0.95f, 1, 0}, false, -10);
-        case Effect::Snow: return make(4, 7, 0.5f, 0.35f, 0.6f, 1, {1, 1, 1, 0.9f}, {1, 1, 1, 0}, false, 20);
-        case Effect::Petals: return make(2.5f, 7, 0.6f, 0.45f, 0.5f, 1, {1, 0.6f, 0.8f, 0.9f}, {1, 0.8f, 0.9f, 0}, false, 20);
-        case Effect::Stars: return make(3, 4, 0.1f, 0.3f, 0, 1, {1, 1, 1, 1}, {0.6f, 0.7f, 1, 0}, true, 0);
-        case Effect::Dust: return make(2, 6, 0.3f, 0.25f, 0.05f, 1, {0.9f, 0.85f, 0.7f, 0.5f}, {0.9f, 0.85f, 0.7f, 0}, false, 0);
-        case Effect::Leaves: return make(1.5f, 8, 0.8f, 0.5f, 0.7f, 1, {0.45f, 0.8f, 0.3f, 0.9f}, {0.8f, 0.7f, 0.2f, 0}, false, 20);
-        case Effect::Rain: return make(12, 1.6f, 0.2f, 0.15f, 25, 0.1f, {0.7f, 0.8f, 1, 0.6f}, {0.7f, 0.8f, 1, 0}, false, 25);
-        case Effect::Fireflies: return make(1.5f, 5, 0.4f, 0.3f, -0.05f, 1, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.1f, 0}, true, -5);
-        case Effect::Sparkles: return make(3, 2.5f, 0.2f, 0.3f, 0, 1, {0.8f, 1, 1, 1}, {0.6f, 0.8f, 1, 0}, true, 0);
-        case Effect::Embers: return make(4, 4, 1.0f, 0.3f, -1.2f, 0.6f, {1, 0.5f, 0.1f, 1}, {0.8f, 0.05f, 0, 0}, true, -20);
-        case Effect::Motes: break;
+        case Effect::Bubbles:
+            return make(2, 6, 0.6f, 0.7f, -0.8f, 1, {0.8f, 0.95f, 1, 0.6f}, {0.8f, 0.95f, 1, 0},
+                        false, -10);
+        case Effect::Snow:
+            return make(4, 7, 0.5f, 0.35f, 0.6f, 1, {1, 1, 1, 0.9f}, {1, 1, 1, 0}, false, 20);
+        case Effect::Petals:
+            return make(2.5f, 7, 0.6f, 0.45f, 0.5f, 1, {1, 0.6f, 0.8f, 0.9f}, {1, 0.8f, 0.9f, 0},
+                        false, 20);
+        case Effect::Stars:
+            return make(3, 4, 0.1f, 0.3f, 0, 1, {1, 1, 1, 1}, {0.6f, 0.7f, 1, 0}, true, 0);
+        case Effect::Dust:
+            return make(2, 6, 0.3f, 0.25f, 0.05f, 1, {0.9f, 0.85f, 0.7f, 0.5f},
+                        {0.9f, 0.85f, 0.7f, 0}, false, 0);
+        case Effect::Leaves:
+            return make(1.5f, 8, 0.8f, 0.5f, 0.7f, 1, {0.45f, 0.8f, 0.3f, 0.9f},
+                        {0.8f, 0.7f, 0.2f, 0}, false, 20);
+        case Effect::Rain:
+            return make(12, 1.6f, 0.2f, 0.15f, 25, 0.1f, {0.7f, 0.8f, 1, 0.6f}, {0.7f, 0.8f, 1, 0},
+                        false, 25);
+        case Effect::Fireflies:
+            return make(1.5f, 5, 0.4f, 0.3f, -0.05f, 1, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.1f, 0},
+                        true, -5);
+        case Effect::Sparkles:
+            return make(3, 2.5f, 0.2f, 0.3f, 0, 1, {0.8f, 1, 1, 1}, {0.6f, 0.8f, 1, 0}, true, 0);
+        case Effect::Embers:
+            return make(4, 4, 1.0f, 0.3f, -1.2f, 0.6f, {1, 0.5f, 0.1f, 1}, {0.8f, 0.05f, 0, 0},
+                        true, -20);
+        case Effect::Motes:
+            break;
     }
     return make(1.5f, 6, 0.3f, 0.3f, 0, 1, {1, 1, 1, 0.6f}, {1, 1, 1, 0}, true, 0);
 }
@@ -65,8 +95,8 @@ struct ThemeLook {
     ThemeType type;
     int safe, deadly, third, column;  // 0xRRGGBB or kNone
     Color baseLight;
-    Color themeLight;                 // (0, 0, 0, 0): the base light is used
-    int motif;                        // colour of the backdrop's overlay dots
+    Color themeLight;  // (0, 0, 0, 0): the base light is used
+    int motif;         // colour of the backdrop's overlay dots
     int motifCount;
     float motifRadius;
     Effect effect;
@@ -78,42 +108,192 @@ constexpr Color kOwnLight{0, 0, 0, 0};
 const std::array<std::optional<ThemeLook>, ChangeThemes::kThemeCount>& levelThemes() {
     using T = ThemeType;
     static const std::array<std::optional<ThemeLook>, ChangeThemes::kThemeCount> looks = {{
-        ThemeLook{"classic", T::Defualt, kNone, kNone, kNone, kNone, {0.6f, 0.6f, 0.65f, 1}, kOwnLight,
-                  0xFFFFFF, 40, 5, Effect::Motes},
-        ThemeLook{"glass", T::Boli, 0x9FE7FF, 0xE0144C, kNone, 0x3F8FD2, {0.6f, 0.6f, 0.65f, 1},
-                  {0.7f, 0.75f, 0.8f, 1}, 0xDFF8FF, 60, 7, Effect::Bubbles},
-        ThemeLook{"frost", T::Boli, kNone, kNone, kNone, 0xE8F4FF, {0.65f, 0.7f, 0.78f, 1}, kOwnLight,
-                  0xFFFFFF, 120, 3, Effect::Snow},
-        ThemeLook{"strawberry cake", T::Cake, 0xFFF0E0, 0x5A2E1A, kNone, 0xFF9EC4, {0.6f, 0.6f, 0.6f, 1},
-                  {0.8f, 0.7f, 0.72f, 1}, 0xFF7EB6, 90, 4, Effect::Petals},
-        ThemeLook{"mint cake", T::Cake, kNone, kNone, kNone, 0xB8F2E6, {0.7f, 0.72f, 0.7f, 1}, kOwnLight,
-                  0xFFF7D6, 90, 4, Effect::Petals},
-        ThemeLook{"nebula", T::TaiKong, kNone, kNone, 0x7DF9FF, 0x3A3F58, {0.35f, 0.35f, 0.5f, 1},
-                  {0.4f, 0.38f, 0.55f, 1}, 0xFFFFFF, 200, 2.5f, Effect::Stars},
-        ThemeLook{"city", T::ChenShi, 0x5C6B7A, 0xFFB400, kNone, 0xB5533C, {0.6f, 0.6f, 0.6f, 1},
-                  {0.65f, 0.62f, 0.6f, 1}, 0xFFD27A, 80, 3, Effect::Dust},
-        ThemeLook{"orchard", T::ShuiGuo, 0x9BE564, 0x8B1E3F, kNone, 0x8D5B3A, {0.7f, 0.7f, 0.62f, 1},
-                  kOwnLight, 0x6FCF4A, 70, 6, Effect::Leaves},
-        ThemeLook{"dragonfruit", T::ShuiGuo_HuoLongGuo, 0xFFF5FA, 0xE4007C, kNone, 0x6BBF59,
-                  {0.6f, 0.6f, 0.6f, 1}, {0.75f, 0.65f, 0.75f, 1}, 0xFF5CA8, 80, 5, Effect::Motes},
+        ThemeLook{"classic",
+                  T::Defualt,
+                  kNone,
+                  kNone,
+                  kNone,
+                  kNone,
+                  {0.6f, 0.6f, 0.65f, 1},
+                  kOwnLight,
+                  0xFFFFFF,
+                  40,
+                  5,
+                  Effect::Motes},
+        ThemeLook{"glass",
+                  T::Boli,
+                  0x9FE7FF,
+                  0xE0144C,
+                  kNone,
+                  0x3F8FD2,
+                  {0.6f, 0.6f, 0.65f, 1},
+                  {0.7f, 0.75f, 0.8f, 1},
+                  0xDFF8FF,
+                  60,
+                  7,
+                  Effect::Bubbles},
+        ThemeLook{"frost",
+                  T::Boli,
+                  kNone,
+                  kNone,
+                  kNone,
+                  0xE8F4FF,
+                  {0.65f, 0.7f, 0.78f, 1},
+                  kOwnLight,
+                  0xFFFFFF,
+                  120,
+                  3,
+                  Effect::Snow},
+        ThemeLook{"strawberry cake",
+                  T::Cake,
+                  0xFFF0E0,
+                  0x5A2E1A,
+                  kNone,
+                  0xFF9EC4,
+                  {0.6f, 0.6f, 0.6f, 1},
+                  {0.8f, 0.7f, 0.72f, 1},
+                  0xFF7EB6,
+                  90,
+                  4,
+                  Effect::Petals},
+        ThemeLook{"mint cake",
+                  T::Cake,
+                  kNone,
+                  kNone,
+                  kNone,
+                  0xB8F2E6,
+                  {0.7f, 0.72f, 0.7f, 1},
+                  kOwnLight,
+                  0xFFF7D6,
+                  90,
+                  4,
+                  Effect::Petals},
+        ThemeLook{"nebula",
+                  T::TaiKong,
+                  kNone,
+                  kNone,
+                  0x7DF9FF,
+                  0x3A3F58,
+                  {0.35f, 0.35f, 0.5f, 1},
+                  {0.4f, 0.38f, 0.55f, 1},
+                  0xFFFFFF,
+                  200,
+                  2.5f,
+                  Effect::Stars},
+        ThemeLook{"city",
+                  T::ChenShi,
+                  0x5C6B7A,
+                  0xFFB400,
+                  kNone,
+                  0xB5533C,
+                  {0.6f, 0.6f, 0.6f, 1},
+                  {0.65f, 0.62f, 0.6f, 1},
+                  0xFFD27A,
+                  80,
+                  3,
+                  Effect::Dust},
+        ThemeLook{"orchard",
+                  T::ShuiGuo,
+                  0x9BE564,
+                  0x8B1E3F,
+                  kNone,
+                  0x8D5B3A,
+                  {0.7f, 0.7f, 0.62f, 1},
+                  kOwnLight,
+                  0x6FCF4A,
+                  70,
+                  6,
+                  Effect::Leaves},
+        ThemeLook{"dragonfruit",
+                  T::ShuiGuo_HuoLongGuo,
+                  0xFFF5FA,
+                  0xE4007C,
+                  kNone,
+                  0x6BBF59,
+                  {0.6f, 0.6f, 0.6f, 1},
+                  {0.75f, 0.65f, 0.75f, 1},
+                  0xFF5CA8,
+                  80,
+                  5,
+                  Effect::Motes},
         std::nullopt,
-        ThemeLook{"dusk", T::Defualt, kNone, kNone, kNone, 0x2E294E, {0.55f, 0.55f, 0.6f, 1},
-                  {0.5f, 0.45f, 0.6f, 1}, 0xFFE9A8, 100, 2.5f, Effect::Fireflies},
-        ThemeLook{"deep space", T::TaiKong, kNone, kNone, 0xB388FF, kNone, {0.3f, 0.3f, 0.45f, 1},
-                  kOwnLight, 0xFFFFFF, 220, 2, Effect::Stars},
-        ThemeLook{"harbour", T::ChenShi, 0x2F5D8A, 0xFF7A00, kNone, 0x8A8F98, {0.55f, 0.6f, 0.65f, 1},
-                  {0.6f, 0.65f, 0.7f, 1}, 0xA8D8FF, 90, 3, Effect::Rain},
+        ThemeLook{"dusk",
+                  T::Defualt,
+                  kNone,
+                  kNone,
+                  kNone,
+                  0x2E294E,
+                  {0.55f, 0.55f, 0.6f, 1},
+                  {0.5f, 0.45f, 0.6f, 1},
+                  0xFFE9A8,
+                  100,
+                  2.5f,
+                  Effect::Fireflies},
+        ThemeLook{"deep space",
+                  T::TaiKong,
+                  kNone,
+                  kNone,
+                  0xB388FF,
+                  kNone,
+                  {0.3f, 0.3f, 0.45f, 1},
+                  kOwnLight,
+                  0xFFFFFF,
+                  220,
+                  2,
+                  Effect::Stars},
+        ThemeLook{"harbour",
+                  T::ChenShi,
+                  0x2F5D8A,
+                  0xFF7A00,
+                  kNone,
+                  0x8A8F98,
+                  {0.55f, 0.6f, 0.65f, 1},
+                  {0.6f, 0.65f, 0.7f, 1},
+                  0xA8D8FF,
+                  90,
+                  3,
+                  Effect::Rain},
         std::nullopt,
-        ThemeLook{"tropical", T::ShuiGuo_HuoLongGuo, kNone, kNone, kNone, 0xFF8FB1,
-                  {0.75f, 0.7f, 0.7f, 1}, kOwnLight, 0xFFE066, 80, 5, Effect::Bubbles},
-        ThemeLook{"crystal", T::Boli, 0xC8F7FF, 0x7A0BC0, kNone, kNone, {0.6f, 0.62f, 0.66f, 1},
-                  {0.7f, 0.8f, 0.85f, 1}, 0xE8FFFF, 120, 3, Effect::Sparkles},
+        ThemeLook{"tropical",
+                  T::ShuiGuo_HuoLongGuo,
+                  kNone,
+                  kNone,
+                  kNone,
+                  0xFF8FB1,
+                  {0.75f, 0.7f, 0.7f, 1},
+                  kOwnLight,
+                  0xFFE066,
+                  80,
+                  5,
+                  Effect::Bubbles},
+        ThemeLook{"crystal",
+                  T::Boli,
+                  0xC8F7FF,
+                  0x7A0BC0,
+                  kNone,
+                  kNone,
+                  {0.6f, 0.62f, 0.66f, 1},
+                  {0.7f, 0.8f, 0.85f, 1},
+                  0xE8FFFF,
+                  120,
+                  3,
+                  Effect::Sparkles},
     }};
     return looks;
 }
 
-const ThemeLook kBoss{"boss", ThemeType::Defualt, 0x4A0E17, 0xFF6A00, kNone, 0x1A0508,
-                      {0.45f, 0.2f, 0.2f, 1}, {0.5f, 0.15f, 0.15f, 1}, 0xFF4020, 90, 3, Effect::Embers};
+const ThemeLook kBoss{"boss",
+                      ThemeType::Defualt,
+                      0x4A0E17,
+                      0xFF6A00,
+                      kNone,
+                      0x1A0508,
+                      {0.45f, 0.2f, 0.2f, 1},
+                      {0.5f, 0.15f, 0.15f, 1},
+                      0xFF4020,
+                      90,
+                      3,
+                      Effect::Embers};
 
 MaterialRef solid(const std::string& name, int rgb, bool striped) {
     auto m = std::make_shared<Material>(name);
@@ -143,7 +323,8 @@ constexpr float kBackdropDistance = 150.0f;
 constexpr float kBackdropWidth = 360.0f;
 constexpr float kBackdropHeight = 220.0f;
 
-GameObject* quadObject(Scene& s, const std::string& name, Transform* parent, MeshRef mesh, MaterialRef m) {
+GameObject* quadObject(Scene& s, const std::string& name, Transform* parent, MeshRef mesh,
+                       MaterialRef m) {
     GameObject* o = s.createObject(name, parent);
     o->addComponent<MeshFilter>()->sharedMesh = std::move(mesh);
     o->addComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
@@ -164,16 +345,19 @@ Template backdropTemplate(const ThemeLook& look, bool ownGround) {
     if (ownGround) {
         ground = std::make_shared<Material>(name + ".ground");
         ground->unlit = true;
-        ground->setTexture("_MainTex", makeGradientTexture(name, Color::hex(0x4A0010), Color::hex(0x070001)));
+        ground->setTexture("_MainTex",
+                           makeGradientTexture(name, Color::hex(0x4A0010), Color::hex(0x070001)));
     }
     auto motif = std::make_shared<Material>(name + ".motif");
     motif->unlit = true;
     motif->transparent = true;
-    motif->setTexture("_MainTex", makeDotsTexture(name, Color::hex(static_cast<unsigned>(look.motif)),
-                                                  look.motifCount, static_cast<unsigned>(name.size()) * 7919u,
-                                                  256, look.motifRadius));
+    motif->setTexture(
+        "_MainTex",
+        makeDotsTexture(name, Color::hex(static_cast<unsigned>(look.motif)), look.motifCount,
+                        static_cast<unsigned>(name.size()) * 7919u, 256, look.motifRadius));
     MeshRef groundMesh = backdropQuad(kBackdropDistance, kBackdropWidth, kBackdropHeight, 1.0f);
-    MeshRef motifMesh = backdropQuad(kBackdropDistance - 1.0f, kBackdropWidth, kBackdropHeight, 2.0f);
+    MeshRef motifMesh =
+        backdropQuad(kBackdropDistance - 1.0f, kBackdropWidth, kBackdropHeight, 2.0f);
     return Templates::add(name, [=](Scene& s) {
         GameObject* root = s.createObject(name);
         quadObject(s, "Ground", &root->transform(), groundMesh, ground);
@@ -235,9 +419,10 @@ void installThemes(Scene& scene, ChangeThemes& themes, Transform* viewAnchor) {
     GameObject* effects = scene.createObject("Effect", viewAnchor);
     themes.m_BackGroundParent = back;
     themes.m_EffectParent = effects;
-    themes.m_BackGroundBase = quadObject(scene, "BackGroundBase", &back->transform(),
-                                         backdropQuad(kBackdropDistance, kBackdropWidth, kBackdropHeight, 1.0f),
-                                         sharedMaterials().backgroundRef);
+    themes.m_BackGroundBase =
+        quadObject(scene, "BackGroundBase", &back->transform(),
+                   backdropQuad(kBackdropDistance, kBackdropWidth, kBackdropHeight, 1.0f),
+                   sharedMaterials().backgroundRef);
 
     Transform* holder = &themes.gameObject()->transform();
     const auto& looks = levelThemes();
@@ -246,7 +431,8 @@ void installThemes(Scene& scene, ChangeThemes& themes, Transform* viewAnchor) {
             themes.m_Themes[i] = Handle<GameObject>();
             continue;
         }
-        themes.m_Themes[i] = themeObject(scene, holder, "Theme " + std::to_string(i), *looks[i], false);
+        themes.m_Themes[i] =
+            themeObject(scene, holder, "Theme " + std::to_string(i), *looks[i], false);
     }
     themes.m_BossTheme = themeObject(scene, holder, "BossTheme", kBoss, true);
 }

@@ -15,7 +15,7 @@ struct Box {
     Vec2 pos{0, 0};           // offset of the pivot from the anchor, y up
     Vec2 size{100, 100};
     Vec2 pivot{0.5f, 0.5f};
-    bool stretch = false;     // fill the parent (anchors 0..1, size is the inset)
+    bool stretch = false;  // fill the parent (anchors 0..1, size is the inset)
 };
 
 GameObject* panel(Scene& s, Transform* parent, const std::string& name, const Box& box,

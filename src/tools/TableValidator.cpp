@@ -44,11 +44,13 @@ std::vector<std::string> split(const std::string& text, char sep) {
     }
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // One table under check: the split file and the problem list it reports into.
 class Table {
-public:
+  public:
     Table(std::vector<TableProblem>& out, std::string file) : _out(out), _file(std::move(file)) {}
 
     // Reads and splits the file the way the game does. False (and reported) when there is
@@ -127,7 +129,8 @@ public:
         } else if (*n > limits::kMaxExtraBoosts) {
             report(row, "boost",
                    "extra boost count " + std::to_string(*n) + " is beyond " +
-                       std::to_string(limits::kMaxExtraBoosts) + ": the builder places at most that many");
+                       std::to_string(limits::kMaxExtraBoosts) +
+                       ": the builder places at most that many");
         }
     }
 
@@ -180,7 +183,7 @@ public:
 
     CSV csv;
 
-private:
+  private:
     std::vector<TableProblem>& _out;
     std::string _file;
 };
@@ -220,7 +223,8 @@ void checkVariables(Table& t) {
 
 void checkGradeSet(Table& t) {
     std::vector<std::string> degree;
-    for (int g = 1; g <= 10; ++g) degree.push_back("degree" + std::to_string(g));
+    for (int g = 1; g <= 10; ++g)
+        degree.push_back("degree" + std::to_string(g));
     const bool hasDegrees = t.requireColumns(degree);
     t.requireColumns({"manual", "type", "color", "boost"});
     if (t.csv.length != kGradeSetRows) {
@@ -291,9 +295,9 @@ void checkHell(Table& t) {
         t.checkManual(r, true);
         t.intInRange(r, "type", 0, 1,
                      "a hell stage of type 2 would turn every deadly contact into a clear");
-        t.intInRange(r, "color", 0, kHellThemes - 1,
-                     "the value is the stage's theme index, 0 to " +
-                         std::to_string(kHellThemes - 1));
+        t.intInRange(
+            r, "color", 0, kHellThemes - 1,
+            "the value is the stage's theme index, 0 to " + std::to_string(kHellThemes - 1));
         t.checkBoost(r);
     }
 }
@@ -312,7 +316,8 @@ void checkSkins(Table& t) {
                 t.report(r, "skinid", "skin " + std::to_string(*id) + " is listed twice");
             }
         }
-        for (const char* col : {"open", "level", "dig", "days"}) t.intCell(r, col);
+        for (const char* col : {"open", "level", "dig", "days"})
+            t.intCell(r, col);
         const std::optional<int> material = t.intCell(r, "material");
         t.floatCell(r, "cash");
         // The pumpkin tip counts down from these fixed numbers.
@@ -341,10 +346,11 @@ void checkPumpkins(Table& t) {
 
 // The gift table: every column the shop reads, counters inside Base::shopDatas, skins that exist.
 void checkGifts(Table& t) {
-    const std::vector<std::string> items = {"noad", "coin", "crown", "spirit", "revive",
-                                            "infiniteSpirit", "infiniteRevive", "skin"};
+    const std::vector<std::string> items = {"noad",   "coin",           "crown",          "spirit",
+                                            "revive", "infiniteSpirit", "infiniteRevive", "skin"};
     const std::vector<std::string> prices = {"seead", "usecoin", "usecrown", "usespirit"};
-    std::vector<std::string> columns = {"nid", "type", "time", "limit", "daycount", "img", "version"};
+    std::vector<std::string> columns = {"nid",      "type", "time",   "limit",
+                                        "daycount", "img",  "version"};
     columns.insert(columns.end(), items.begin(), items.end());
     columns.insert(columns.end(), prices.begin(), prices.end());
     if (!t.requireColumns(columns)) return;
@@ -352,8 +358,9 @@ void checkGifts(Table& t) {
     for (int r = 1; r <= t.csv.length; ++r) {
         t.intInRange(r, "nid", 0, kGiftCounters - 1,
                      "a pack's counter is one of the 20 shop counters; the game skips the row");
-        t.intInRange(r, "type", 1, kGiftCategories,
-                     "categories are 1 stamina, 2 coins and revives, 3 no adverts, 4 offers only, 5 skins");
+        t.intInRange(
+            r, "type", 1, kGiftCategories,
+            "categories are 1 stamina, 2 coins and revives, 3 no adverts, 4 offers only, 5 skins");
         t.intInRange(r, "skin", 0, kSkinCount, "the value is skin id + 1 (0 = none)");
         bool any = false;
         for (const std::string& col : items) {
@@ -366,20 +373,23 @@ void checkGifts(Table& t) {
             const std::optional<int> v = t.intCell(r, col);
             if (v && *v < 0) t.report(r, col, "a negative price would pay the player");
         }
-        for (const char* col : {"time", "limit", "daycount", "img", "version"}) t.intCell(r, col);
+        for (const char* col : {"time", "limit", "daycount", "img", "version"})
+            t.intCell(r, col);
     }
 }
 
 // The login table: seven day rows and the weekly loop row. The seven-day panel draws each day
 // from its revive and stamina amounts, and the weekly loop from row 8's stamina.
 void checkLogin(Table& t) {
-    const std::vector<std::string> items = {"noad", "coin", "crown", "spirit", "revive",
-                                            "infiniteSpirit", "infiniteRevive", "skin"};
+    const std::vector<std::string> items = {"noad",   "coin",           "crown",          "spirit",
+                                            "revive", "infiniteSpirit", "infiniteRevive", "skin"};
     std::vector<std::string> columns = items;
     columns.push_back("time");
     if (!t.requireColumns(columns)) return;
     if (t.csv.length != 8) {
-        t.report(0, "", "8 rows wanted (days 1 to 7, then the weekly loop), found " + std::to_string(t.csv.length));
+        t.report(0, "",
+                 "8 rows wanted (days 1 to 7, then the weekly loop), found " +
+                     std::to_string(t.csv.length));
     }
     for (int r = 1; r <= t.csv.length; ++r) {
         for (const std::string& col : items) {
@@ -388,10 +398,13 @@ void checkLogin(Table& t) {
         }
         t.intInRange(r, "skin", 0, kSkinCount, "the value is skin id + 1 (0 = none)");
         const std::optional<int> spirit = t.intCell(r, "spirit");
-        if (spirit && *spirit == 0) t.report(r, "spirit", "every login row needs a stamina amount, or its cell cannot be drawn");
+        if (spirit && *spirit == 0)
+            t.report(r, "spirit",
+                     "every login row needs a stamina amount, or its cell cannot be drawn");
         if (r <= 7) {
             const std::optional<int> revive = t.intCell(r, "revive");
-            if (revive && *revive == 0) t.report(r, "revive", "every day row needs a revive amount: the day cell shows it");
+            if (revive && *revive == 0)
+                t.report(r, "revive", "every day row needs a revive amount: the day cell shows it");
         }
     }
 }

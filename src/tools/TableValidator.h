@@ -1,7 +1,7 @@
 // Checks the game's standard data tables (variable.csv, GradeSet.csv, GradeSetHell.csv,
-// skin.csv, pumpin.csv, GiftShop.csv) against what the game reads from them. Each file is split by the game's
-// own CSV class, so a cell counts as broken exactly when the game would fail on it or silently
-// read something else (a missing column, a shifted row, a template index past its pool).
+// skin.csv, pumpin.csv, GiftShop.csv) against what the game reads from them. Each file is split by
+// the game's own CSV class, so a cell counts as broken exactly when the game would fail on it or
+// silently read something else (a missing column, a shifted row, a template index past its pool).
 #pragma once
 
 #include <filesystem>

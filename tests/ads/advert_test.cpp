@@ -262,7 +262,8 @@ TEST_F(AdvertTest, NoAdsMeansNoInterstitialAnywhere) {
     ui()->OpenADBox();
     ui()->OpenNOADBox(0, 0);
     EXPECT_FALSE(boxShown());
-    EXPECT_NE(Debug::logList().back().find("(NOADS)"), std::string::npos) << Debug::logList().back();
+    EXPECT_NE(Debug::logList().back().find("(NOADS)"), std::string::npos)
+        << Debug::logList().back();
     h.scene().findObjectOfType<AdmobScript>()->showInterstitialAd();
     mc::stat = mc::DEAD;
     ball()->Restart();

@@ -28,7 +28,8 @@ struct GameRun {
 
 std::string shellQuote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
@@ -41,7 +42,8 @@ std::string slurp(const fs::path& p) {
 GameRun runGame(const std::vector<std::string>& args) {
     const fs::path err = fs::temp_directory_path() / ("rf-cli-err-" + std::to_string(getpid()));
     std::string cmd = "SDL_VIDEODRIVER=dummy " + shellQuote(RINGFALL_BINARY);
-    for (const std::string& a : args) cmd += " " + shellQuote(a);
+    for (const std::string& a : args)
+        cmd += " " + shellQuote(a);
     cmd += " >/dev/null 2>" + shellQuote(err.string());
     const int status = std::system(cmd.c_str());
     GameRun r;
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     ::testing::Values(UsageCase{{"--levels", ""}, "--levels needs a whole number"},
                       UsageCase{{"--frames", ""}, "--frames needs a whole number"},
-                      UsageCase{{"--headless", "--frames", "12abc"}, "--frames needs a whole number"},
+                      UsageCase{{"--headless", "--frames", "12abc"},
+                                "--frames needs a whole number"},
                       UsageCase{{"--levels", " 3"}, "--levels needs a whole number"},
                       UsageCase{{"--levels", "+3"}, "--levels needs a whole number"},
                       UsageCase{{"--dump-level", "-1"}, "--dump-level needs a whole number"},
@@ -137,8 +140,8 @@ TEST(CommandLine, DumpsLeaveTheProfileByteForByte) {
 // profile, and a bot run that could not play says so in its exit code.
 struct TableCase {
     const char* name;
-    const char* file;     // under assets/data
-    const char* from;     // text replaced (empty: the file is removed)
+    const char* file;  // under assets/data
+    const char* from;  // text replaced (empty: the file is removed)
     const char* to;
     std::vector<std::string> run;
     int exit;
@@ -164,8 +167,9 @@ TEST_P(DamagedTable, IsHeardOnStandardErrorAndInTheLogFile) {
         std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
     }
     std::vector<std::string> args = c.run;
-    for (const std::string& a : {std::string("--assets"), (dir / "assets").string(), std::string("--profile"),
-                                 (dir / "p" / "profile.sqlite").string()}) {
+    for (const std::string& a :
+         {std::string("--assets"), (dir / "assets").string(), std::string("--profile"),
+          (dir / "p" / "profile.sqlite").string()}) {
         args.push_back(a);
     }
     const GameRun r = runGame(args);
@@ -178,12 +182,27 @@ TEST_P(DamagedTable, IsHeardOnStandardErrorAndInTheLogFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedTable,
     ::testing::Values(
-        TableCase{"VariableMissing", "variable.csv", "", "", {"--headless", "--frames", "3"}, 0,
+        TableCase{"VariableMissing",
+                  "variable.csv",
+                  "",
+                  "",
+                  {"--headless", "--frames", "3"},
+                  0,
                   "[Error] [Config] variable.csv is missing or empty: every tuning value reads 0"},
-        TableCase{"GradeSetMissing", "GradeSet.csv", "", "", {"--headless", "--frames", "3"}, 0,
+        TableCase{"GradeSetMissing",
+                  "GradeSet.csv",
+                  "",
+                  "",
+                  {"--headless", "--frames", "3"},
+                  0,
                   "[Error] [Config] GradeSet.csv is missing or empty"},
-        TableCase{"SpiritMaxNotANumber", "variable.csv", "SpiritMax,10,", "SpiritMax,ten,",
-                  {"--headless", "--autoplay", "--levels", "1"}, 1, "\"ten\" is not an integer"}),
+        TableCase{"SpiritMaxNotANumber",
+                  "variable.csv",
+                  "SpiritMax,10,",
+                  "SpiritMax,ten,",
+                  {"--headless", "--autoplay", "--levels", "1"},
+                  1,
+                  "\"ten\" is not an integer"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -68,7 +68,8 @@ void collectWins(std::string& pending, std::vector<int>& wins) {
     for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
         int level = 0;
         char result[8] = {};
-        if (std::sscanf(pending.c_str(), "level %d %7s", &level, result) == 2 && std::string(result) == "win") {
+        if (std::sscanf(pending.c_str(), "level %d %7s", &level, result) == 2 &&
+            std::string(result) == "win") {
             wins.push_back(level);
         }
     }
@@ -87,7 +88,8 @@ TEST(GameKillDurabilitySlow, EveryPrintedWinSurvivesSigkill) {
     size_t printed = 0;
     for (int round = 0; round < 10; ++round) {
         const long delayMs = 400 + static_cast<long>(rng() % 3600);
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delayMs) + " ms");
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
+                     std::to_string(delayMs) + " ms");
         int out = -1;
         const pid_t pid = startGame(profile, rng(), out);
         ASSERT_GT(pid, 0);
@@ -95,7 +97,8 @@ TEST(GameKillDurabilitySlow, EveryPrintedWinSurvivesSigkill) {
         std::vector<int> wins;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
         char buf[4096];
-        for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+        for (auto now = std::chrono::steady_clock::now(); now < deadline;
+             now = std::chrono::steady_clock::now()) {
             pollfd p{out, POLLIN, 0};
             const int left = static_cast<int>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
@@ -107,7 +110,8 @@ TEST(GameKillDurabilitySlow, EveryPrintedWinSurvivesSigkill) {
         }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        for (ssize_t n; (n = read(out, buf, sizeof buf)) > 0;) pending.append(buf, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(out, buf, sizeof buf)) > 0;)
+            pending.append(buf, static_cast<size_t>(n));
         collectWins(pending, wins);
         close(out);
 
@@ -123,11 +127,13 @@ TEST(GameKillDurabilitySlow, EveryPrintedWinSurvivesSigkill) {
         store.reset();
         EXPECT_GE(level, stored) << "the level counter went back";
         // A win of level n (shown as n, stored as n - 1 cleared) leaves at least n cleared.
-        for (int won : wins) EXPECT_GE(level, won) << "the printed win of level " << won << " was lost";
+        for (int won : wins)
+            EXPECT_GE(level, won) << "the printed win of level " << won << " was lost";
         stored = std::max(stored, level);
         printed += wins.size();
     }
-    std::printf("[ info     ] %zu printed wins checked, %d levels cleared at the end\n", printed, stored);
+    std::printf("[ info     ] %zu printed wins checked, %d levels cleared at the end\n", printed,
+                stored);
     for (const auto& e : fs::directory_iterator(dir)) {
         EXPECT_EQ(e.path().string().find(".corrupt-"), std::string::npos) << e.path();
     }

@@ -66,7 +66,8 @@ TEST_P(ConfigTables, MissingTableStaysEmptyWithoutRetrying) {
     EXPECT_EQ((Config::Instance()->*t.accessor)()->getCount(), 0);
     EXPECT_EQ(gameLogCount("[Warning]"), 1);
     // One error says what the game falls back to.
-    EXPECT_EQ(gameLogCount(std::string("[Error] [Config] ") + t.file + " is missing or empty: "), 1);
+    EXPECT_EQ(gameLogCount(std::string("[Error] [Config] ") + t.file + " is missing or empty: "),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigTables,

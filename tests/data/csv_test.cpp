@@ -175,7 +175,7 @@ TEST_F(DataTest, ParseErrorNamesTheTableFile) {
 }
 
 class CsvLookup : public DataTest {
-protected:
+  protected:
     // Column 3 is "level" and so is column 5; row 2 is short; row 3 has an empty cell; row 4 is
     // a blank line.
     CSV csv = table(

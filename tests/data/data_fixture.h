@@ -34,7 +34,7 @@ inline std::string printable(std::string_view text) {
 }
 
 class DataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Statics::resetAll();
         Resources::clearOverrides();

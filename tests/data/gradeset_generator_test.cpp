@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "data/GradeSetGenerator.h"
 
@@ -41,9 +41,9 @@ struct BonusCase {
 };
 
 TEST(GradeSetGenerator, BuilderBonusByLevelNumber) {
-    const BonusCase cases[] = {{50, {0, 0, 0}},    {55, {1, 0, 0}},     {60, {2, 0, 0}},
-                               {150, {20, 0, 0}},  {160, {22, 1, 0}},   {299, {49, 14, 0}},
-                               {320, {50, 17, 1}}, {400, {50, 25, 5}},  {900, {50, 30, 20}}};
+    const BonusCase cases[] = {{50, {0, 0, 0}},    {55, {1, 0, 0}},    {60, {2, 0, 0}},
+                               {150, {20, 0, 0}},  {160, {22, 1, 0}},  {299, {49, 14, 0}},
+                               {320, {50, 17, 1}}, {400, {50, 25, 5}}, {900, {50, 30, 20}}};
     for (const BonusCase& c : cases) {
         const std::array<int, 11> b = levelBonus(c.currentLevel);
         EXPECT_EQ((std::array<int, 3>{b[4], b[5], b[6]}), c.grades456) << c.currentLevel;
@@ -70,10 +70,12 @@ TEST(GradeSetGenerator, DecadesGrowLongerAndHarder) {
             ++counted;
             layers += towerLayers(row);
             if (handMade) {
-                for (const ManualEntry& e : row.manual) hard += e.grade >= 4 ? 1 : 0;
+                for (const ManualEntry& e : row.manual)
+                    hard += e.grade >= 4 ? 1 : 0;
             } else {
                 const std::array<int, 11> bonus = levelBonus(row.level - 1);
-                for (size_t g = 4; g <= 10; ++g) hard += row.degree[g - 1] + bonus[g];
+                for (size_t g = 4; g <= 10; ++g)
+                    hard += row.degree[g - 1] + bonus[g];
             }
         }
         ASSERT_GT(counted, 0);

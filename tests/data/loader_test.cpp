@@ -70,7 +70,7 @@ struct FolderCsv : CSV {
 };
 
 class PersistentFiles : public DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The package's assets folder: "jar:file://" + data path + "!/assets/" + name.
 class StreamingAssets : public PersistentFiles {
-protected:
+  protected:
     void SetUp() override {
         PersistentFiles::SetUp();
         previousAssets = Resources::assetsDir();

@@ -40,7 +40,7 @@ DeviceInfo device(std::string manufacturer, std::string model, int apiLevel) {
 }
 
 class DeviceServices : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlatformLog::setQuiet(true);
         Device::setVibrationBridge(nullptr);

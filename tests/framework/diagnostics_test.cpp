@@ -77,7 +77,9 @@ TEST_F(Diagnostics, PrefixesAndWhichLinesReachThePlatformLog) {
     for (const Case& c : cases) {
         Statics::resetAll();
         std::vector<std::pair<LogLevel, std::string>> got;
-        PlatformLog::setSink([&](LogLevel level, std::string_view line) { got.emplace_back(level, std::string(line)); });
+        PlatformLog::setSink([&](LogLevel level, std::string_view line) {
+            got.emplace_back(level, std::string(line));
+        });
         c.log("x");
         EXPECT_EQ(shown(), std::vector<std::string>{c.listed});
         ASSERT_EQ(got.size(), 1u) << c.listed;

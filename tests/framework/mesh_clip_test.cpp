@@ -22,19 +22,22 @@ namespace {
 
 constexpr float kEps = 1e-5f;
 
-Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c) { return glm::cross(b - a, c - a); }
+Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+    return glm::cross(b - a, c - a);
+}
 float area(const Vec3& a, const Vec3& b, const Vec3& c) {
     return 0.5f * glm::length(faceNormal(a, b, c));
 }
 
 std::vector<int> trianglesOf(std::initializer_list<std::vector<int>> parts) {
     std::vector<int> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
 class MeshClipTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Statics::resetAll(); }
 
     Engine engine{std::make_shared<ScriptedInput>()};
@@ -68,7 +71,9 @@ struct TriangleCase {
     std::vector<int> kept;          // the test triangle's surviving index triples
     std::vector<Vec3> newVertices;  // expected positions of vertices 6, 7, ...
 };
-void PrintTo(const TriangleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TriangleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SingleTriangleTest : public MeshClipTest,
                            public ::testing::WithParamInterface<TriangleCase> {};
@@ -113,19 +118,31 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{"WhollyAbove", {{{0, 1, 0}, {1, 2, 0}, {2, 1, 0}}}, {3, 4, 5}, {}},
         TriangleCase{"WhollyBelow", {{{0, -1, 0}, {1, -2, 0}, {2, -1, 0}}}, {}, {}},
         // nAB = 6, nBC = 7.
-        TriangleCase{"LoneBAbove", {{{0, -1, 0}, {1, 1, 0}, {2, -1, 0}}}, {7, 6, 4},
+        TriangleCase{"LoneBAbove",
+                     {{{0, -1, 0}, {1, 1, 0}, {2, -1, 0}}},
+                     {7, 6, 4},
                      {{0.5f, 0, 0}, {1.5f, 0, 0}}},
-        TriangleCase{"LoneBBelow", {{{0, 1, 0}, {1, -1, 0}, {2, 1, 0}}}, {3, 6, 7, 3, 7, 5},
+        TriangleCase{"LoneBBelow",
+                     {{{0, 1, 0}, {1, -1, 0}, {2, 1, 0}}},
+                     {3, 6, 7, 3, 7, 5},
                      {{0.5f, 0, 0}, {1.5f, 0, 0}}},
         // nCA = 6 (edge c -> a is recorded before b -> c), nBC = 7.
-        TriangleCase{"LoneCAbove", {{{0, -1, 0}, {2, -1, 0}, {1, 1, 0}}}, {6, 7, 5},
+        TriangleCase{"LoneCAbove",
+                     {{{0, -1, 0}, {2, -1, 0}, {1, 1, 0}}},
+                     {6, 7, 5},
                      {{0.5f, 0, 0}, {1.5f, 0, 0}}},
-        TriangleCase{"LoneCBelow", {{{0, 1, 0}, {2, 1, 0}, {1, -1, 0}}}, {3, 4, 7, 6, 3, 7},
+        TriangleCase{"LoneCBelow",
+                     {{{0, 1, 0}, {2, 1, 0}, {1, -1, 0}}},
+                     {3, 4, 7, 6, 3, 7},
                      {{0.5f, 0, 0}, {1.5f, 0, 0}}},
         // nAB = 6, nAC = 7.
-        TriangleCase{"LoneAAbove", {{{1, 1, 0}, {2, -1, 0}, {0, -1, 0}}}, {3, 6, 7},
+        TriangleCase{"LoneAAbove",
+                     {{{1, 1, 0}, {2, -1, 0}, {0, -1, 0}}},
+                     {3, 6, 7},
                      {{1.5f, 0, 0}, {0.5f, 0, 0}}},
-        TriangleCase{"LoneABelow", {{{1, -1, 0}, {2, 1, 0}, {0, 1, 0}}}, {6, 4, 5, 5, 7, 6},
+        TriangleCase{"LoneABelow",
+                     {{{1, -1, 0}, {2, 1, 0}, {0, 1, 0}}},
+                     {6, 4, 5, 5, 7, 6},
                      {{1.5f, 0, 0}, {0.5f, 0, 0}}},
         // A corner exactly on the plane: never split, the farthest corner decides.
         TriangleCase{"OnPlaneRestAbove", {{{0, 0, 0}, {1, 1, 0}, {2, 1, 0}}}, {3, 4, 5}, {}},
@@ -133,12 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{"OnPlaneFarthestBelow", {{{0, 0, 0}, {1, 1, 0}, {2, -2, 0}}}, {}, {}},
         TriangleCase{"OnPlaneFarthestAbove", {{{0, 0, 0}, {1, 2, 0}, {2, -1, 0}}}, {3, 4, 5}, {}},
         // Equal distances: the earlier corner wins.
-        TriangleCase{"OnPlaneTieEarlierAbove", {{{0, 0, 0}, {1, 1, 0}, {2, -1, 0}}}, {3, 4, 5},
-                     {}},
+        TriangleCase{"OnPlaneTieEarlierAbove", {{{0, 0, 0}, {1, 1, 0}, {2, -1, 0}}}, {3, 4, 5}, {}},
         TriangleCase{"OnPlaneTieEarlierBelow", {{{0, 0, 0}, {1, -1, 0}, {2, 1, 0}}}, {}, {}}),
     [](const ::testing::TestParamInfo<TriangleCase>& row) { return row.param.name; });
 
-// --- attributes and frames ------------------------------------------------------------------------
+// --- attributes and frames
+// ------------------------------------------------------------------------
 
 TEST_F(MeshClipTest, TextureCoordinatesAndNormalsFollowTheFractionFromEachEdgeStart) {
     // Lone corner c above: the crossed edges are c -> a (K = 0.75) and b -> c (K = 0.25).
@@ -220,7 +237,8 @@ TEST_F(MeshClipTest, RotatedPlaneComparesPointsInItsOwnFrame) {
         const Vec3 a = out.vertices[static_cast<size_t>(out.triangles[t])];
         const Vec3 b = out.vertices[static_cast<size_t>(out.triangles[t + 1])];
         const Vec3 c = out.vertices[static_cast<size_t>(out.triangles[t + 2])];
-        for (const Vec3& v : {a, b, c}) EXPECT_LE(v.x, -0.5f + 1e-4f);
+        for (const Vec3& v : {a, b, c})
+            EXPECT_LE(v.x, -0.5f + 1e-4f);
         kept += area(a, b, c);
     }
     EXPECT_NEAR(kept, 1.5f * 4.0f, 1e-4f);
@@ -282,7 +300,9 @@ struct LimitCase {
     int fillers;
     bool probeSplit;  // the probe starts at or before position 10000
 };
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplitLimitTest : public MeshClipTest, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -303,7 +323,8 @@ TEST_P(SplitLimitTest, TrianglesPastTheLimitAreKeptOrDroppedWhole) {
         mesh->triangles.insert(mesh->triangles.end(), t.begin(), t.end());
     };
     if (row.leadingSplit) push(lead);
-    for (int i = 0; i < row.fillers; ++i) push(filler);
+    for (int i = 0; i < row.fillers; ++i)
+        push(filler);
     push(probe);
     push(drop);
     const size_t vertexCount = mesh->vertices.size();
@@ -318,7 +339,8 @@ TEST_P(SplitLimitTest, TrianglesPastTheLimitAreKeptOrDroppedWhole) {
     for (size_t t = 0; t < out.triangles.size(); t += 3) {
         const std::array<int, 3> tri{out.triangles[t], out.triangles[t + 1], out.triangles[t + 2]};
         probeWhole = probeWhole || tri == probe;
-        for (int i : tri) dropSeen = dropSeen || i == drop[0] || i == drop[1] || i == drop[2];
+        for (int i : tri)
+            dropSeen = dropSeen || i == drop[0] || i == drop[1] || i == drop[2];
     }
     EXPECT_EQ(probeWhole, !row.probeSplit);
     EXPECT_FALSE(dropSeen);
@@ -333,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"AfterASplitProbeAt10002IsWhole", true, 3331, false}),
     [](const ::testing::TestParamInfo<LimitCase>& row) { return row.param.name; });
 
-// --- the frame step -------------------------------------------------------------------------------
+// --- the frame step
+// -------------------------------------------------------------------------------
 
 TEST_F(MeshClipTest, TwoRequestsInOneFrameCutOnceWithTheSecondPlane) {
     GameObject* go = segment(makeColumnMesh(1.5f, 15.0f, 16, 8));
@@ -355,13 +378,16 @@ TEST_F(MeshClipTest, TwoRequestsInOneFrameCutOnceWithTheSecondPlane) {
     EXPECT_EQ(meshOf(go).version, version + 1);
 }
 
-// --- a column segment -----------------------------------------------------------------------------
+// --- a column segment
+// -----------------------------------------------------------------------------
 
 struct ColumnCutCase {
     std::string name;
     float cutHeight;  // world y; the segment stands at y -30, spanning -37.5 to -22.5
 };
-void PrintTo(const ColumnCutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColumnCutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColumnCutTest : public MeshClipTest, public ::testing::WithParamInterface<ColumnCutCase> {};
 
@@ -390,9 +416,9 @@ TEST_P(ColumnCutTest, KeepsExactlyThePartAboveWithOutwardFaces) {
         const Vec3 stored = out.normals[static_cast<size_t>(ia)] +
                             out.normals[static_cast<size_t>(ib)] +
                             out.normals[static_cast<size_t>(ic)];
-        const Vec3 n = faceNormal(out.vertices[static_cast<size_t>(ia)],
-                                  out.vertices[static_cast<size_t>(ib)],
-                                  out.vertices[static_cast<size_t>(ic)]);
+        const Vec3 n =
+            faceNormal(out.vertices[static_cast<size_t>(ia)], out.vertices[static_cast<size_t>(ib)],
+                       out.vertices[static_cast<size_t>(ic)]);
         EXPECT_GT(glm::dot(n, stored), 0.0f) << "triangle at " << t << " faces inwards";
     }
     // The side of the 24-gon prism above the cut plus the top cap.
@@ -403,14 +429,11 @@ TEST_P(ColumnCutTest, KeepsExactlyThePartAboveWithOutwardFaces) {
     EXPECT_NEAR(lowest, Y, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, ColumnCutTest,
-                         ::testing::Values(ColumnCutCase{"MidBand", -31.3f},
-                                           ColumnCutCase{"OnARing", -31.5f},
-                                           ColumnCutCase{"NearTheBottom", -37.4f},
-                                           ColumnCutCase{"NearTheTop", -22.6f}),
-                         [](const ::testing::TestParamInfo<ColumnCutCase>& row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Heights, ColumnCutTest,
+    ::testing::Values(ColumnCutCase{"MidBand", -31.3f}, ColumnCutCase{"OnARing", -31.5f},
+                      ColumnCutCase{"NearTheBottom", -37.4f}, ColumnCutCase{"NearTheTop", -22.6f}),
+    [](const ::testing::TestParamInfo<ColumnCutCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace rf

@@ -16,7 +16,8 @@ TEST(PhaseProfile, OverlayLineShowsTheMeansSinceItsLastRefresh) {
     p.record(FramePhase::Render, 10.0);
     p.countFrame();
     std::array<double, kFramePhaseCount> since{};
-    for (size_t i = 0; i < kFramePhaseCount; ++i) since[i] = p.totalMs(static_cast<FramePhase>(i));
+    for (size_t i = 0; i < kFramePhaseCount; ++i)
+        since[i] = p.totalMs(static_cast<FramePhase>(i));
     p.record(FramePhase::Physics, 1.0);
     p.record(FramePhase::Render, 4.0);
     p.countFrame();
@@ -29,9 +30,11 @@ TEST(PhaseProfile, OverlayLineShowsTheMeansSinceItsLastRefresh) {
         const char* line;
     } rows[] = {
         {&since, 1,
-         "input 0.00 start 0.00 physics 1.50 update 0.00 routines 0.00 late 0.00 destroy 0.00 render 3.00 ms"},
+         "input 0.00 start 0.00 physics 1.50 update 0.00 routines 0.00 late 0.00 destroy 0.00 "
+         "render 3.00 ms"},
         {nullptr, 0,
-         "input 0.00 start 0.00 physics 2.00 update 0.00 routines 0.00 late 0.00 destroy 0.00 render 5.33 ms"},
+         "input 0.00 start 0.00 physics 2.00 update 0.00 routines 0.00 late 0.00 destroy 0.00 "
+         "render 5.33 ms"},
     };
     const std::array<double, kFramePhaseCount> none{};
     for (const auto& row : rows) {
@@ -53,7 +56,8 @@ TEST(PhaseProfile, EveryStepIsCountedAndTheOverlayShowsIt) {
     EXPECT_EQ(Engine::current(), &engine);
     const std::string shown = phases->gameObject()->getComponent<UIPhaseProfile>()->_text->text;
     EXPECT_EQ(shown.rfind("input ", 0), 0u) << shown;
-    EXPECT_NE(shown.find(" render 0.00 ms"), std::string::npos) << "headless frames draw nothing: " << shown;
+    EXPECT_NE(shown.find(" render 0.00 ms"), std::string::npos)
+        << "headless frames draw nothing: " << shown;
     Statics::resetAll();
 }
 

@@ -42,7 +42,8 @@ void setLanguage(SystemLanguage language) {
 void collectTexts(GameObject& go, std::vector<Text*>& out) {
     if (!go.activeSelf()) return;
     if (auto* t = go.getComponent<Text>(); t && t->enabled) out.push_back(t);
-    for (Transform* c : go.transform().children()) collectTexts(*c->gameObject(), out);
+    for (Transform* c : go.transform().children())
+        collectTexts(*c->gameObject(), out);
 }
 
 std::string stripTags(const std::string& s) {
@@ -71,7 +72,8 @@ std::string shape(const std::string& text) {
             i += 3;
         } else if (s[i] >= '0' && s[i] <= '9') {
             out += '#';
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+                ++i;
         } else {
             out += s[i++];
         }
@@ -102,7 +104,9 @@ struct TableTexts {
     }
     // Numbers, signs and "x3" style counts need no table.
     static bool numeric(const std::string& s) {
-        return std::all_of(s.begin(), s.end(), [](char ch) { return std::string("#+x/%.: -").find(ch) != std::string::npos; });
+        return std::all_of(s.begin(), s.end(), [](char ch) {
+            return std::string("#+x/%.: -").find(ch) != std::string::npos;
+        });
     }
     // Empty, numeric, a table text, or lines of those with a number after a table text.
     bool fromTable(const std::string& shown) const {
@@ -114,12 +118,18 @@ struct TableTexts {
             std::string line = rest.substr(at, nl - at);
             at = nl + 1;
             if (line.empty() || numeric(line) || shapes.count(line)) continue;
-            if (line.size() > 2 && line.compare(line.size() - 2, 2, " #") == 0 && shapes.count(line.substr(0, line.size() - 2))) continue;
+            if (line.size() > 2 && line.compare(line.size() - 2, 2, " #") == 0 &&
+                shapes.count(line.substr(0, line.size() - 2)))
+                continue;
             const size_t dots = line.find(".   ");  // a leaderboard row: "1.   147"
-            if (dots != std::string::npos && numeric(line.substr(0, dots + 1)) && numeric(line.substr(dots + 4))) continue;
+            if (dots != std::string::npos && numeric(line.substr(0, dots + 1)) &&
+                numeric(line.substr(dots + 4)))
+                continue;
             // A name from a data table followed by a percentage (hell records).
             const size_t gap = line.rfind("   ");
-            if (gap != std::string::npos && shapes.count(line.substr(0, gap)) && numeric(line.substr(gap + 3))) continue;
+            if (gap != std::string::npos && shapes.count(line.substr(0, gap)) &&
+                numeric(line.substr(gap + 3)))
+                continue;
             return false;
         }
         return true;
@@ -127,7 +137,8 @@ struct TableTexts {
     bool rawKey(const std::string& shown) const {
         auto it = text.find(shown);
         // A key is raw unless it is also the text of some row (an all-caps tab label).
-        return keys.count(shown) && it != text.end() && it->second != shown && !shapes.count(shape(shown));
+        return keys.count(shown) && it != text.end() && it->second != shown &&
+               !shapes.count(shape(shown));
     }
 };
 
@@ -138,7 +149,7 @@ struct LanguageCase {
 };
 
 class LocalisationWalk : public RunFixture, public ::testing::WithParamInterface<LanguageCase> {
-protected:
+  protected:
     std::vector<std::string> bad;
     size_t seen = 0;
     void check(const char* where, const TableTexts& table) {
@@ -147,7 +158,8 @@ protected:
         seen += texts.size();
         for (Text* t : texts) {
             if (table.rawKey(t->text) || !table.fromTable(t->text)) {
-                bad.push_back(std::string(where) + ": " + t->gameObject()->name() + " shows \"" + t->text + "\"");
+                bad.push_back(std::string(where) + ": " + t->gameObject()->name() + " shows \"" +
+                              t->text + "\"");
             }
         }
     }
@@ -166,7 +178,11 @@ TEST_P(LocalisationWalk, EveryShownTextComesFromTheTable) {
         // hell table, which have no rows in the localisation table yet.
         {"leaderboard", [&] { u.OpenLeaderboardBox(); }},
         {"privacy", [&] { u.OpenPrivacyBox(); }},
-        {"shop", [&] { u.OpenGiftBox(0); if (u.ShopBox) u.ShopBox->setActive(true); }},
+        {"shop",
+         [&] {
+             u.OpenGiftBox(0);
+             if (u.ShopBox) u.ShopBox->setActive(true);
+         }},
     };
     for (const auto& [name, open] : boxes) {
         open();
@@ -176,7 +192,8 @@ TEST_P(LocalisationWalk, EveryShownTextComesFromTheTable) {
         u.CloseSecondBox();
         h.step();
     }
-    for (const char* key : {"NOSPIRIT", "NEED PASS LEVEL 20", "NOTICKET", "AD NOT READY", "DATA_DELETED"}) {
+    for (const char* key :
+         {"NOSPIRIT", "NEED PASS LEVEL 20", "NOTICKET", "AD NOT READY", "DATA_DELETED"}) {
         u.MessageBox(key, "", nullptr);
         h.step();
         check(key, table);
@@ -202,11 +219,15 @@ TEST_P(LocalisationWalk, EveryShownTextComesFromTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LocalisationWalk,
-                         ::testing::Values(LanguageCase{"en", SystemLanguage::English, 0}, LanguageCase{"de", SystemLanguage::German, 1},
-                                           LanguageCase{"it", SystemLanguage::Italian, 2}, LanguageCase{"es", SystemLanguage::Spanish, 3},
-                                           LanguageCase{"pt", SystemLanguage::Portuguese, 4}, LanguageCase{"ja", SystemLanguage::Japanese, 5},
+                         ::testing::Values(LanguageCase{"en", SystemLanguage::English, 0},
+                                           LanguageCase{"de", SystemLanguage::German, 1},
+                                           LanguageCase{"it", SystemLanguage::Italian, 2},
+                                           LanguageCase{"es", SystemLanguage::Spanish, 3},
+                                           LanguageCase{"pt", SystemLanguage::Portuguese, 4},
+                                           LanguageCase{"ja", SystemLanguage::Japanese, 5},
                                            LanguageCase{"zh", SystemLanguage::ChineseSimplified, 6},
-                                           LanguageCase{"fr", SystemLanguage::French, 7}, LanguageCase{"ru", SystemLanguage::Russian, 8}),
+                                           LanguageCase{"fr", SystemLanguage::French, 7},
+                                           LanguageCase{"ru", SystemLanguage::Russian, 8}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- the HUD on every theme and scheme ----------------------------------------------------------
@@ -214,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, LocalisationWalk,
 float hue(Color c) {
     const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
     if (d <= 1e-6f) return 0;
-    float h = mx == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : mx == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
+    float h = mx == c.r   ? std::fmod((c.g - c.b) / d, 6.0f)
+              : mx == c.g ? (c.b - c.r) / d + 2
+                          : (c.r - c.g) / d + 4;
     h *= 60.0f;
     return h < 0 ? h + 360.0f : h;
 }
@@ -244,8 +267,10 @@ TEST_F(HudLooks, ScoreAndBestReadOnEveryThemeAndScheme) {
             const Color ring = colors->platformRef->color();
             const float step = canvas::contrastRatio(ballColour, ring);
             EXPECT_TRUE(step >= 1.5f || (step >= 1.2f && hueGap(ballColour, ring) >= 90.0f))
-                << "scheme " << scheme << ": ball and rings differ by " << step << " and " << hueGap(ballColour, ring) << " degrees";
-            themes->change(theme < ChangeThemes::kThemeCount ? 0 : 1, theme % ChangeThemes::kThemeCount);
+                << "scheme " << scheme << ": ball and rings differ by " << step << " and "
+                << hueGap(ballColour, ring) << " degrees";
+            themes->change(theme < ChangeThemes::kThemeCount ? 0 : 1,
+                           theme % ChangeThemes::kThemeCount);
             h.step();
             const std::vector<Color> behind = canvas::hudBackdrop(h.scene());
             ASSERT_FALSE(behind.empty());
@@ -253,8 +278,9 @@ TEST_F(HudLooks, ScoreAndBestReadOnEveryThemeAndScheme) {
                 for (const Color& b : behind) {
                     const float ratio = canvas::contrastRatio(t->color, b);
                     if (ratio < 4.5f) {
-                        weak.push_back("theme " + std::to_string(theme) + " scheme " + std::to_string(scheme) + " " +
-                                       t->gameObject()->name() + ": " + std::to_string(ratio));
+                        weak.push_back("theme " + std::to_string(theme) + " scheme " +
+                                       std::to_string(scheme) + " " + t->gameObject()->name() +
+                                       ": " + std::to_string(ratio));
                     }
                 }
             }
@@ -269,7 +295,8 @@ TEST(HudInkChoice, PicksTheInkThatStandsOut) {
     EXPECT_NEAR(canvas::contrastRatio(Color::white(), Color::black()), 21.0f, 1e-3f);
 }
 
-// ---- window shapes --------------------------------------------------------------------------------
+// ---- window shapes
+// --------------------------------------------------------------------------------
 
 struct Shape {
     const char* name;
@@ -289,7 +316,8 @@ TEST_P(WindowShapes, NoWidgetLeavesTheScreen) {
     UI& u = *UI::Instance();
     GameObject* canvasObj = h.scene().find("Canvas");
     ASSERT_NE(canvasObj, nullptr);
-    const CanvasPlacement place = placeCanvas(*canvasObj->getComponent<Canvas>(), sh.width, sh.height);
+    const CanvasPlacement place =
+        placeCanvas(*canvasObj->getComponent<Canvas>(), sh.width, sh.height);
     std::vector<std::string> outside;
     auto check = [&](const char* where) {
         for (const CanvasLayer& l : collectCanvasLayers(h.scene())) {
@@ -306,9 +334,15 @@ TEST_P(WindowShapes, NoWidgetLeavesTheScreen) {
     };
     check("menu");
     const std::vector<std::pair<const char*, Handle<GameObject>>> panels = {
-        {"settings", u.settingBox}, {"hell", u.hellModeBox}, {"leaderboard", u.leaderboardBox}, {"privacy", u.privacyBox},
-        {"pause", u.pauseBox}, {"message", u.messagebox}, {"fail", mc::Instance()->restartMenu},
-        {"finish", mc::Instance()->finishMenu}, {"run", u.gameScence}};
+        {"settings", u.settingBox},
+        {"hell", u.hellModeBox},
+        {"leaderboard", u.leaderboardBox},
+        {"privacy", u.privacyBox},
+        {"pause", u.pauseBox},
+        {"message", u.messagebox},
+        {"fail", mc::Instance()->restartMenu},
+        {"finish", mc::Instance()->finishMenu},
+        {"run", u.gameScence}};
     for (const auto& [name, panel] : panels) {
         panel->setActive(true);
         check(name);
@@ -328,11 +362,13 @@ TEST_P(WindowShapes, BallStaysClearOfTheHud) {
     ASSERT_TRUE(h.stepUntil([] { return mc::stat == mc::PLAYING; }, 600));
     auto* cam = h.scene().find("Main Camera")->getComponent<Camera>();
     GameObject* canvasObj = h.scene().find("Canvas");
-    const CanvasPlacement place = placeCanvas(*canvasObj->getComponent<Canvas>(), sh.width, sh.height);
+    const CanvasPlacement place =
+        placeCanvas(*canvasObj->getComponent<Canvas>(), sh.width, sh.height);
     // The HUD's lowest edge, in screen pixels from the top.
     float hudBottom = 0;
     for (Text* t : {mc::Instance()->scoreText.get(), mc::Instance()->best.get()}) {
-        const Rect r = place.toScreenFromBottom(t->gameObject()->getComponent<RectTransform>()->rect());
+        const Rect r =
+            place.toScreenFromBottom(t->gameObject()->getComponent<RectTransform>()->rect());
         hudBottom = std::max(hudBottom, static_cast<float>(sh.height) - r.y);
     }
     float highest = 1e9f;
@@ -345,19 +381,23 @@ TEST_P(WindowShapes, BallStaysClearOfTheHud) {
         const Transform& ct = cam->transform();
         const Vec3 local = glm::inverse(ct.rotation()) * (top - ct.position());
         if (local.z <= 0) continue;
-        const float fromTop = (0.5f - 0.5f * (local.y / local.z) / tanHalf) * static_cast<float>(sh.height);
+        const float fromTop =
+            (0.5f - 0.5f * (local.y / local.z) / tanHalf) * static_cast<float>(sh.height);
         highest = std::min(highest, fromTop);
     }
-    EXPECT_GT(highest, hudBottom) << "the ball rises to " << highest << " px from the top; the HUD reaches " << hudBottom;
+    EXPECT_GT(highest, hudBottom) << "the ball rises to " << highest
+                                  << " px from the top; the HUD reaches " << hudBottom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes,
-                         ::testing::Values(Shape{"phone9x16", 1080, 1920}, Shape{"phone9x195", 1080, 2340}, Shape{"phone9x21", 1080, 2520},
-                                           Shape{"tablet3x4", 1536, 2048}, Shape{"desktop16x9", 1920, 1080},
-                                           Shape{"desktop1600x900", 1600, 900}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WindowShapes,
+    ::testing::Values(Shape{"phone9x16", 1080, 1920}, Shape{"phone9x195", 1080, 2340},
+                      Shape{"phone9x21", 1080, 2520}, Shape{"tablet3x4", 1536, 2048},
+                      Shape{"desktop16x9", 1920, 1080}, Shape{"desktop1600x900", 1600, 900}),
+    [](const auto& row) { return std::string(row.param.name); });
 
-// ---- pause and the back key ------------------------------------------------------------------------
+// ---- pause and the back key
+// ------------------------------------------------------------------------
 
 struct PauseCase {
     const char* name;
@@ -390,7 +430,8 @@ TEST_P(PauseKeys, FreezeTheRunAndShowTheCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PauseKeys,
-                         ::testing::Values(PauseCase{"Escape_or_Back", AppEvent::Back, true}, PauseCase{"P", AppEvent::PauseKey, true},
+                         ::testing::Values(PauseCase{"Escape_or_Back", AppEvent::Back, true},
+                                           PauseCase{"P", AppEvent::PauseKey, true},
                                            PauseCase{"FocusLost", AppEvent::FocusLost, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
@@ -429,7 +470,12 @@ TEST_F(CanvasFlows, QuitFromPauseReturnsToTheMenuWithoutCharging) {
 
 TEST_F(CanvasFlows, MenuLabelShowsTheSavedLevelAfterARelaunch) {
     launch(6);
-    auto label = [&] { return h.scene().find("Canvas/SafeArea/mainScence/MM/menuLevel")->getComponent<Text>()->text; };
+    auto label = [&] {
+        return h.scene()
+            .find("Canvas/SafeArea/mainScence/MM/menuLevel")
+            ->getComponent<Text>()
+            ->text;
+    };
     EXPECT_EQ(label(), playerText("LEVEL_XXX", "7"));
     Prefs::SetInt("currentLevel", 11);
     h.relaunch();
@@ -455,7 +501,8 @@ TEST_F(CanvasFlows, DeleteMyDataAsksThenWipesTheProfile) {
     u = UI::Instance();
     EXPECT_TRUE(u->messagebox->activeSelf());
     EXPECT_EQ(u->messageText->text, playerText("DATA_DELETED"));
-    EXPECT_EQ(h.scene().find("Canvas/SafeArea/mainScence/MM/menuLevel")->getComponent<Text>()->text, playerText("LEVEL_XXX", "1"));
+    EXPECT_EQ(h.scene().find("Canvas/SafeArea/mainScence/MM/menuLevel")->getComponent<Text>()->text,
+              playerText("LEVEL_XXX", "1"));
 }
 
 TEST_F(CanvasFlows, HellFailShowsTheNewRecordOnlyWhenItRose) {
@@ -511,7 +558,8 @@ TEST(LocalBoardStore, KeepsTheBestFiveAndSkipsDamage) {
     Prefs::SetString(LocalBoard::kKey, "40,x,12,-3,90");
     Prefs::SetInt("bestScore", 90);
     EXPECT_EQ(LocalBoard::top(), (std::vector<int>{90, 40, 12}));
-    for (int s : {5, 70, 1, 66}) LocalBoard::record(s);
+    for (int s : {5, 70, 1, 66})
+        LocalBoard::record(s);
     EXPECT_EQ(LocalBoard::top(), (std::vector<int>{90, 70, 66, 40, 12}));
 }
 

@@ -7,8 +7,8 @@
 
 #include "data/Config.h"
 #include "frontend/Activity7day.h"
-#include "frontend/TimeCountDownShowGift.h"
 #include "frontend/PlayerText.h"
+#include "frontend/TimeCountDownShowGift.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -25,7 +25,7 @@ namespace rf {
 namespace {
 
 class Offers : public ::testing::Test {
-protected:
+  protected:
     test::Harness h;
 
     void launch(int level = 0) {
@@ -47,7 +47,8 @@ protected:
         return o && o->activeInHierarchy();
     }
     GameObject* dayPart(int d, const char* part) {
-        Transform* t = find("7day")->transform().find("card/" + std::to_string(d) + "/cell/" + part);
+        Transform* t =
+            find("7day")->transform().find("card/" + std::to_string(d) + "/cell/" + part);
         return t ? t->gameObject() : nullptr;
     }
     // "G" received, "T" today, "-" to come, one letter per day.
@@ -57,7 +58,10 @@ protected:
             const bool mask = dayPart(d, "mengban")->activeSelf();
             const bool got = dayPart(d, "picHasGot")->activeSelf();
             const bool today = dayPart(d, "nice")->activeSelf();
-            out += got && mask && !today ? 'G' : today && !mask && !got ? 'T' : mask && !got && !today ? '-' : '?';
+            out += got && mask && !today    ? 'G'
+                   : today && !mask && !got ? 'T'
+                   : mask && !got && !today ? '-'
+                                            : '?';
         }
         return out;
     }
@@ -78,8 +82,8 @@ protected:
 
 struct SevenCase {
     const char* name;
-    int R;               // grants received, today's included
-    int loopTakenDays;   // "SignLoopDate" this many days ago; < 0: never
+    int R;              // grants received, today's included
+    int loopTakenDays;  // "SignLoopDate" this many days ago; < 0: never
     const char* states;
     bool greyButton;
 };
@@ -89,7 +93,8 @@ TEST_P(SevenDay, CellsShowReceivedTodayAndToCome) {
     const SevenCase& c = GetParam();
     if (c.R > 1) lastGrantYesterday(c.R - 1);
     if (c.loopTakenDays >= 0) {
-        Prefs::SetString("SignLoopDate", h.clock().now().addSeconds(-86400.0 * c.loopTakenDays).toGeneralText());
+        Prefs::SetString("SignLoopDate",
+                         h.clock().now().addSeconds(-86400.0 * c.loopTakenDays).toGeneralText());
     }
     launch();
     // The first menu of a new day shows the panel, after the grant; a brand-new player's first
@@ -104,7 +109,8 @@ TEST_P(SevenDay, CellsShowReceivedTodayAndToCome) {
     EXPECT_EQ(dayPart(3, "count")->getComponent<Text>()->text, "x2");
     EXPECT_EQ(dayPart(7, "Text_has_get")->getComponent<Text>()->text, "Day 7");
     EXPECT_EQ(dayPart(4, "Text_has_get")->getComponent<Text>()->text, "Day 4");
-    const Color button = find("7day")->transform().find("C/button")->gameObject()->getComponent<Image>()->color;
+    const Color button =
+        find("7day")->transform().find("C/button")->gameObject()->getComponent<Image>()->color;
     EXPECT_EQ(button.r < 0.6f, c.greyButton) << button.r;
 }
 
@@ -134,12 +140,13 @@ TEST_F(Offers, SevenDayPanelShowsOncePerDayAndFromTheMenuButton) {
     EXPECT_EQ(dayStates(), "GT-----");
 }
 
-// ---- timed offer ---------------------------------------------------------------------------------
+// ---- timed offer
+// ---------------------------------------------------------------------------------
 
 struct TimedCase {
     const char* name;
-    float saved;       // "2018.11.7GiftTimePass" before the launch
-    float shownFor;    // seconds on screen in this test
+    float saved;     // "2018.11.7GiftTimePass" before the launch
+    float shownFor;  // seconds on screen in this test
     int flag, at300, at600, ended;
     bool stillShown;
     bool closeShown;
@@ -225,13 +232,14 @@ TEST_F(Offers, TimedOfferWaitsForItsUnlockAndOpensOncePerLaunch) {
     EXPECT_TRUE(shown("giftOffer"));
 }
 
-// ---- hourly revive offer, guided revive, date gate -------------------------------------------------
+// ---- hourly revive offer, guided revive, date gate
+// -------------------------------------------------
 
 struct HourlyCase {
     const char* name;
     int takenMinutesAgo;  // < 0: never taken
     int reviveMoney;
-    int level;            // levels cleared
+    int level;  // levels cleared
     bool shown;
 };
 class Hourly : public Offers, public ::testing::WithParamInterface<HourlyCase> {};
@@ -239,7 +247,8 @@ class Hourly : public Offers, public ::testing::WithParamInterface<HourlyCase> {
 TEST_P(Hourly, ShownOnlyWhenTheHourHasPassed) {
     const HourlyCase& c = GetParam();
     grantedToday();
-    Prefs::SetInt(TimeCountDownShowGift::kTimeOut, 1);  // the timed offer, which would go first, is over
+    Prefs::SetInt(TimeCountDownShowGift::kTimeOut,
+                  1);  // the timed offer, which would go first, is over
     Prefs::SetInt("revivemoney", c.reviveMoney);
     if (c.takenMinutesAgo >= 0) {
         Prefs::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward,
@@ -304,7 +313,12 @@ TEST_F(Offers, GuidedReviveOnTheFirstDeathPastEightyPercent) {
     auto* labels = find("reviveGuide")->getComponentInChildren<FirstReviveInit>(true);
     EXPECT_EQ(labels->m_per->text, "85%");
     EXPECT_EQ(labels->m_pay->text, "(-1)");
-    find("reviveGuide")->transform().find("card/revive")->gameObject()->getComponent<Button>()->click();
+    find("reviveGuide")
+        ->transform()
+        .find("card/revive")
+        ->gameObject()
+        ->getComponent<Button>()
+        ->click();
     EXPECT_FALSE(shown("reviveGuide"));
     EXPECT_EQ(Prefs::GetInt("PlayerFirst80PerDie", 0), 1);
     EXPECT_EQ(mc::stat, mc::PLAYING);
@@ -334,7 +348,8 @@ TEST_F(Offers, DateGateHidesItsObjectUntilTheDate) {
     }
 }
 
-// ---- hell stage list -------------------------------------------------------------------------------
+// ---- hell stage list
+// -------------------------------------------------------------------------------
 
 TEST_F(Offers, HellListHasEveryStageWithItsRecordAndTheLastOneStarts) {
     grantedToday();
@@ -387,7 +402,8 @@ TEST_F(Offers, HellListHasEveryStageWithItsRecordAndTheLastOneStarts) {
     EXPECT_EQ(Base::currentTickets, 2);
 }
 
-// ---- the house advert card -------------------------------------------------------------------------
+// ---- the house advert card
+// -------------------------------------------------------------------------
 
 TEST_F(Offers, TicketAdvertThroughTheHouseCard) {
     auto house = std::make_shared<HouseAdverts>();
@@ -399,7 +415,10 @@ TEST_F(Offers, TicketAdvertThroughTheHouseCard) {
     UI* ui = UI::Instance();
     ui->showHellModeBox();
     GameObject* ticketAd = find("hellModeBox")->transform().find("card/ticketAd")->gameObject();
-    auto card = [&] { return shown("houseAdvert") && find("houseAdvert")->transform().find("card")->gameObject()->activeSelf(); };
+    auto card = [&] {
+        return shown("houseAdvert") &&
+               find("houseAdvert")->transform().find("card")->gameObject()->activeSelf();
+    };
 
     // Closed early: nothing.
     tap(ticketAd);

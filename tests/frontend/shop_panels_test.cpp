@@ -7,9 +7,9 @@
 
 #include "data/Config.h"
 #include "frontend/GiftShop.h"
+#include "frontend/PlayerText.h"
 #include "frontend/ResourceShop.h"
 #include "frontend/ShopShowControll.h"
-#include "frontend/PlayerText.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"

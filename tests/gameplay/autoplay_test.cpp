@@ -21,7 +21,8 @@ std::vector<std::string> playLines(int levels, uint64_t seed) {
     o.levels = levels;
     o.seed = seed;
     std::vector<std::string> lines;
-    for (const LevelReport& r : runAutoplay(o)) lines.push_back(formatReport(r));
+    for (const LevelReport& r : runAutoplay(o))
+        lines.push_back(formatReport(r));
     return lines;
 }
 
@@ -34,8 +35,9 @@ TEST(Autoplay, BotClearsThirtyLevels) {
     ASSERT_EQ(first.size(), 30u) << ::testing::PrintToString(first);
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_NE(first[i].find("win"), std::string::npos) << first[i];
-        EXPECT_NE(first[i].find("level " + std::string(i + 1 < 10 ? "  " : " ") + std::to_string(i + 1)),
-                  std::string::npos)
+        EXPECT_NE(
+            first[i].find("level " + std::string(i + 1 < 10 ? "  " : " ") + std::to_string(i + 1)),
+            std::string::npos)
             << first[i];
     }
     const std::vector<std::string> second = playLines(30, 7);
@@ -128,7 +130,8 @@ TEST(SoakSlow, TwoHundredLevels) {
         session->step();
         ++frames;
         if (hasError()) {
-            for (const std::string& l : Debug::logList()) errors.push_back(l);
+            for (const std::string& l : Debug::logList())
+                errors.push_back(l);
             break;
         }
         // Stamina is not under test here: keep enough for every restart.

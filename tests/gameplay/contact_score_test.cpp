@@ -81,7 +81,8 @@ class Streak : public RunFixture, public ::testing::WithParamInterface<StreakCas
 TEST_P(Streak, PassesAfterABounceWarmThenChargeTheBall) {
     startFrozenRun(2);
     touch(currentPieceTagged("Untagged"));
-    for (int i = 0; i < GetParam().passes; ++i) passCurrentLayer();
+    for (int i = 0; i < GetParam().passes; ++i)
+        passCurrentLayer();
     liftAboveCurrent();
     h.step();  // the frame step shows the trails
     EXPECT_EQ(ball().scoreInRow, GetParam().passes * ringValue());
@@ -211,7 +212,8 @@ TEST_P(Boost, FiveCyclesBreakFiveLayersWithAGrowingStreak) {
     EXPECT_TRUE(ball().isInBoost);
     ASSERT_TRUE(h.stepUntil([&] { return !ball().isInBoost; }, 120));
     int expected = 0;
-    for (int k = 1; k <= 5; ++k) expected += (s + k) * rv;
+    for (int k = 1; k <= 5; ++k)
+        expected += (s + k) * rv;
     EXPECT_EQ(mc::score, expected);
     EXPECT_EQ(ball().currentPlayformId, id + 5);
     EXPECT_EQ(Base::forceCount, 5);
@@ -240,7 +242,8 @@ TEST_F(Contact, FlashSlowsTheFallUntilTheNextContact) {
     EXPECT_FALSE(ball().littleTrail->activeSelf());
     ball().scoreInRow = ringValue();
     GameObject* below = nullptr;
-    for (int i = id + 1; i < layerCount() - 1 && !below; ++i) below = pieceOf(layer(i), "Untagged");
+    for (int i = id + 1; i < layerCount() - 1 && !below; ++i)
+        below = pieceOf(layer(i), "Untagged");
     ASSERT_NE(below, nullptr);
     touch(below);
     EXPECT_EQ(ball().flashTime, 0.0f);
@@ -265,7 +268,7 @@ struct ItemCase {
 };
 
 class Pickup : public RunFixture, public ::testing::WithParamInterface<ItemCase> {
-protected:
+  protected:
     // A holder of the item on the current layer, as the level builder places them.
     GameObject* placeItem(const char* tag) {
         GameObject* holder = makePickup(h.scene(), tag);

@@ -18,13 +18,17 @@ namespace {
 using test::RunFixture;
 
 class Hell : public RunFixture {
-protected:
+  protected:
     startGameWithAnimation& starter() {
-        return *h.scene().findIncludingInactive("mainstart")->getComponent<startGameWithAnimation>();
+        return *h.scene()
+                    .findIncludingInactive("mainstart")
+                    ->getComponent<startGameWithAnimation>();
     }
     UI& ui() { return *UI::Instance(); }
     bool boxOpen() { return ui().hellModeBox->activeSelf(); }
-    std::string message() { return ui().messagebox->activeSelf() ? ui().messageText->text : "<none>"; }
+    std::string message() {
+        return ui().messagebox->activeSelf() ? ui().messageText->text : "<none>";
+    }
 
     // Kills the ball of the running hell stage at layer `id` and restarts to the menu.
     void failAt(int id) {
@@ -39,7 +43,8 @@ protected:
     void restartToMenu() {
         const int loads = h.scene().loadCount();
         ball().Restart();
-        ASSERT_TRUE(h.stepUntil([&] { return h.scene().loadCount() > loads && UI::Instance(); }, 600));
+        ASSERT_TRUE(
+            h.stepUntil([&] { return h.scene().loadCount() > loads && UI::Instance(); }, 600));
         h.step(2);
     }
 };
@@ -130,13 +135,12 @@ TEST_P(HellRecord, RecordsOnlyGrowAndAClearSetsOneHundred) {
     }
     EXPECT_EQ(Base::currentLevel, 20);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HellRecord,
-    ::testing::Values(RecordCase{"FortyFailedAtTwentyFive", 40, 25, false},
-                      RecordCase{"TwentyFailedAtFifty", 20, 50, true},
-                      RecordCase{"ClearAtSixty", 60, -1, false},
-                      RecordCase{"ClearAtHundred", 100, -1, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HellRecord,
+                         ::testing::Values(RecordCase{"FortyFailedAtTwentyFive", 40, 25, false},
+                                           RecordCase{"TwentyFailedAtFifty", 20, 50, true},
+                                           RecordCase{"ClearAtSixty", 60, -1, false},
+                                           RecordCase{"ClearAtHundred", 100, -1, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Hell, ThreeRunsInARowEachReturnToTheBox) {
     launch(20);

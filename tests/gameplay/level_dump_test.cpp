@@ -21,7 +21,8 @@ std::string dumpText(int n, bool hell) {
     std::string out;
     char buf[4096];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, got);
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, got);
     std::fclose(f);
     return out;
 }
@@ -38,7 +39,8 @@ TEST(LevelDumpSlow, EveryLevelAndHellStageBuilds) {
     for (int stage = 1; stage <= stages; ++stage) {
         EXPECT_NE(dumpText(stage, true).find("ring.finish"), std::string::npos) << "hell " << stage;
     }
-    for (const std::string& line : Debug::logList()) EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
+    for (const std::string& line : Debug::logList())
+        EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
 }
 
 TEST(LevelDump, NamesEveryEntryWithItsHeightAndYaw) {
@@ -47,7 +49,8 @@ TEST(LevelDump, NamesEveryEntryWithItsHeightAndYaw) {
     const std::string text = dumpText(4, false);  // level 5 on screen: a boost on layer 1 at 270
     EXPECT_NE(text.find("level 4 (shown as 5, row 5)"), std::string::npos) << text;
     EXPECT_NE(text.find("    0  FirstPlatform"), std::string::npos) << text;
-    EXPECT_NE(text.find("layer   1  boost          at (0.00, -10.00, -4.00)"), std::string::npos) << text;
+    EXPECT_NE(text.find("layer   1  boost          at (0.00, -10.00, -4.00)"), std::string::npos)
+        << text;
     EXPECT_EQ(dumpLevel(99, true, stdout), 2);  // no such hell stage
 }
 

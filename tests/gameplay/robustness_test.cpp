@@ -44,15 +44,17 @@ std::string gradeSetWith(const std::string& column, const std::string& value) {
         if (header[i] == column) row[i] = value;
     }
     std::string joined;
-    for (size_t i = 0; i < row.size(); ++i) joined += (i ? "," : "") + row[i];
+    for (size_t i = 0; i < row.size(); ++i)
+        joined += (i ? "," : "") + row[i];
     lines[1] = joined;
     std::string out;
-    for (const auto& l : lines) out += l + "\n";
+    for (const auto& l : lines)
+        out += l + "\n";
     return out;
 }
 
 class BadData : public RunFixture {
-protected:
+  protected:
     void TearDown() override {
         Resources::clearOverrides();
         Config::resetStatics();
@@ -75,7 +77,8 @@ TEST_F(BadData, AFailingButtonActionIsLoggedAndPlayGoesOn) {
         ASSERT_NE(play, nullptr);
         EXPECT_NO_THROW(play->click());
         bool logged = false;
-        for (const std::string& line : Debug::logList()) logged = logged || line.find("click failed") != std::string::npos;
+        for (const std::string& line : Debug::logList())
+            logged = logged || line.find("click failed") != std::string::npos;
         EXPECT_TRUE(logged);
         h.step(30);
         h.relaunch();
@@ -111,13 +114,13 @@ TEST_P(StoredValues, AreReadInsideTheirRanges) {
     EXPECT_EQ(mc::stat, mc::PLAYING);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoredValues,
-                         ::testing::Values(StoredCase{"currentLevel", -1},
-                                           StoredCase{"currentLevel", std::numeric_limits<int>::min()},
-                                           StoredCase{"currentSpirit", -11},
-                                           StoredCase{"currentSkin", -3}, StoredCase{"currentSkin", 99},
-                                           StoredCase{"revivemoney", -5},
-                                           StoredCase{"currentTickets", -2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredValues,
+    ::testing::Values(StoredCase{"currentLevel", -1},
+                      StoredCase{"currentLevel", std::numeric_limits<int>::min()},
+                      StoredCase{"currentSpirit", -11}, StoredCase{"currentSkin", -3},
+                      StoredCase{"currentSkin", 99}, StoredCase{"revivemoney", -5},
+                      StoredCase{"currentTickets", -2}));
 
 // The highest level numbers: ring values, streaks, the score, the level counter and the HUD's
 // level numbers all stay inside int (each overflowed at one of these levels).
@@ -126,7 +129,8 @@ class HighLevels : public RunFixture, public ::testing::WithParamInterface<int> 
 TEST_P(HighLevels, ARunAndItsWinNeverOverflow) {
     const int level = GetParam();
     startFrozenRun(level);
-    for (int i = 0; i < 12 && ball().currentPlayformId < layerCount() - 2; ++i) passCurrentLayer();
+    for (int i = 0; i < 12 && ball().currentPlayformId < layerCount() - 2; ++i)
+        passCurrentLayer();
     EXPECT_GE(mc::score, 0);
     EXPECT_GE(ball().scoreInRow, 0);
     const int last = layerCount() - 1;

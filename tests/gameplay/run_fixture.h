@@ -21,7 +21,7 @@
 namespace rf::test {
 
 class RunFixture : public ::testing::Test {
-protected:
+  protected:
     Harness h;
 
     // Builds the scene over a store holding `level` levels cleared and `spirit` stamina.

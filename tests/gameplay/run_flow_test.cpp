@@ -18,8 +18,12 @@ namespace {
 using test::FakeAds;
 using test::RunFixture;
 
-std::string textOf(const Handle<Text>& t) { return t.get() ? t->text : "<none>"; }
-bool shown(const Handle<Text>& t) { return t.get() && t->gameObject()->activeSelf(); }
+std::string textOf(const Handle<Text>& t) {
+    return t.get() ? t->text : "<none>";
+}
+bool shown(const Handle<Text>& t) {
+    return t.get() && t->gameObject()->activeSelf();
+}
 
 // ---- death ---------------------------------------------------------------------------------
 
@@ -84,7 +88,8 @@ TEST_F(Flow, ReviveStepsBackOneLayerAndSnapsTheTowerToZero) {
     EXPECT_EQ(Base::currentAngle2, 0.0f);
     freeze();
     h.step();
-    EXPECT_NEAR(std::fabs(base().transform().localRotation().w), 1.0f, 1e-5) << "tower back at angle 0";
+    EXPECT_NEAR(std::fabs(base().transform().localRotation().w), 1.0f, 1e-5)
+        << "tower back at angle 0";
 }
 
 // ---- restart -------------------------------------------------------------------------------
@@ -130,7 +135,8 @@ TEST_P(Restart, ChargesStaminaMayAskForAnAdvertAndReloads) {
 // 1.5 s gives 1 + 1 and 2 s gives 2 + 2.
 INSTANTIATE_TEST_SUITE_P(Cases, Restart,
                          ::testing::Values(RestartCase{20, 10.0, true}, RestartCase{20, 2.0, true},
-                                           RestartCase{20, 1.5, false}, RestartCase{0, 10.0, false}));
+                                           RestartCase{20, 1.5, false},
+                                           RestartCase{0, 10.0, false}));
 
 TEST_F(Flow, RestartCasesStraddleTheProtectLevel) {
     launch(0);
@@ -147,7 +153,8 @@ TEST_F(Flow, NineFailuresInARowOnLevelTwentyEaseItsTower) {
     startRun();
     const auto fresh = base().GradeCount;
     int above2 = 0;
-    for (size_t g = 3; g <= 10; ++g) above2 += fresh[g];
+    for (size_t g = 3; g <= 10; ++g)
+        above2 += fresh[g];
     for (int fail = 1; fail <= 9; ++fail) {
         h.step();
         freeze();
@@ -157,14 +164,16 @@ TEST_F(Flow, NineFailuresInARowOnLevelTwentyEaseItsTower) {
         ball().Restart();
         h.runSeconds(0.5);
         startRun();
-        ASSERT_EQ(h.prefs().getInt("FailCount", -1), fail) << "a new run of the same level keeps the count";
+        ASSERT_EQ(h.prefs().getInt("FailCount", -1), fail)
+            << "a new run of the same level keeps the count";
     }
     // Each pass moves one layer while any is left above grade 2.
     const int passes = std::min(above2, 9 - 2 * Config::var(Config::FailBlessCount));
     ASSERT_GT(passes, 0) << "level 20 needs layers above grade 2 to show the easing";
     const auto& eased = base().GradeCount;
     int easedAbove2 = 0;
-    for (size_t g = 3; g <= 10; ++g) easedAbove2 += eased[g];
+    for (size_t g = 3; g <= 10; ++g)
+        easedAbove2 += eased[g];
     EXPECT_EQ(eased[2], fresh[2] + passes);
     EXPECT_EQ(easedAbove2, above2 - passes);
     EXPECT_EQ(eased[1], fresh[1]);
@@ -202,8 +211,8 @@ TEST_F(Flow, WinThenNextStageStartsTheNextLevelWithoutTheMenu) {
 // A win is stored the moment the ball reaches the finish, before the finish panel's wait or the
 // skin box; quitting at once keeps it, and the finish panel does not store it a second time.
 struct WinSaveCase {
-    int level;      // levels cleared before the run
-    bool skinBox;   // the win unlocks a skin, so the "GETSKIN" box holds the sequence
+    int level;     // levels cleared before the run
+    bool skinBox;  // the win unlocks a skin, so the "GETSKIN" box holds the sequence
     bool quitAtOnce;
 };
 
@@ -214,7 +223,8 @@ TEST_P(WinSave, TheWinIsStoredBeforeAnyWaitOrBoxAndOnlyOnce) {
     startFrozenRun(c.level);
     const int spirit = Base::currentSpirit;
     const int max = Config::var(Config::SpiritMax);
-    const int expectedSpirit = std::max(spirit, std::min(spirit + Config::var(Config::FinishGiveSpirit), max));
+    const int expectedSpirit =
+        std::max(spirit, std::min(spirit + Config::var(Config::FinishGiveSpirit), max));
     const int last = layerCount() - 1;
     ball().currentPlayformId = last;
     touch(pieceOf(layer(last), "Finish"));
@@ -228,7 +238,8 @@ TEST_P(WinSave, TheWinIsStoredBeforeAnyWaitOrBoxAndOnlyOnce) {
         if (c.skinBox) ball().startRoutine(ball().NextLevel());  // as the box's answer does
         ASSERT_TRUE(h.stepUntil([&] { return ball().finishMenu->activeSelf(); }, 120));
         h.runSeconds(2.0);
-        EXPECT_EQ(textOf(ball().finishLevelText), "Level " + std::to_string(c.level + 1) + " passed");
+        EXPECT_EQ(textOf(ball().finishLevelText),
+                  "Level " + std::to_string(c.level + 1) + " passed");
     }
     EXPECT_EQ(h.prefs().getInt("currentLevel", -1), c.level + 1);
     EXPECT_EQ(Base::currentLevel, c.level + 1);
@@ -238,7 +249,8 @@ TEST_P(WinSave, TheWinIsStoredBeforeAnyWaitOrBoxAndOnlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WinSave,
                          ::testing::Values(WinSaveCase{0, false, true}, WinSaveCase{4, true, true},
-                                           WinSaveCase{0, false, false}, WinSaveCase{4, true, false}));
+                                           WinSaveCase{0, false, false},
+                                           WinSaveCase{4, true, false}));
 
 TEST_F(Flow, AHellStageWinIsStoredAtOnce) {
     launch(3);
@@ -285,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, HellDeath, ::testing::Values(2, -1, -2));
 // ---- tower input ---------------------------------------------------------------------------
 
 class Swipe : public RunFixture {
-protected:
+  protected:
     void SetUp() override {
         startFrozenRun(3);
         base().currentAngle = 0;
@@ -359,7 +371,8 @@ TEST_F(Swipe, SlowDragTurnsButAddsNothingToTheFling) {
         h.step();
     }
     EXPECT_LT(base().currentAngle, 0.0f);
-    for (float v : base().speedHistory) EXPECT_EQ(v, 0.0f);
+    for (float v : base().speedHistory)
+        EXPECT_EQ(v, 0.0f);
 }
 
 TEST_F(Swipe, PointerIgnoredWhileDead) {

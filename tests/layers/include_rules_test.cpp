@@ -44,8 +44,8 @@ const std::map<std::string, std::set<std::string>>& rules() {
         t["app"] = with({"platform", "platform/sdl", "platform/gl", "framework", "data", "scene",
                          "app/autoplay"},
                         kGame);
-        t["app/web"] = with({"platform", "platform/web", "platform/gl", "framework", "data", "scene",
-                             "app/autoplay"},
+        t["app/web"] = with({"platform", "platform/web", "platform/gl", "framework", "data",
+                             "scene", "app/autoplay"},
                             kGame);
         t["tools-cli"] =
             with({"platform", "framework", "data", "tools", "scene", "app/autoplay"}, kGame);
@@ -56,10 +56,16 @@ const std::map<std::string, std::set<std::string>>& rules() {
 
 // Third-party headers (by the first part of their <path>) and the folders that may include them.
 const std::map<std::string, std::set<std::string>> kLibraries = {
-    {"SDL.h", {"platform/sdl"}}, {"SDL_ttf.h", {"platform/sdl"}}, {"fontconfig", {"platform/sdl"}},
-    {"epoxy", {"platform/gl"}},  {"png.h", {"platform/gl"}},      {"sqlite3.h", {"platform"}},
-    {"GLES3", {"platform/gl"}},  {"stb", {"platform/web"}},
-    {"emscripten.h", {"platform/web", "app/web"}}, {"emscripten", {"platform/web", "app/web"}},
+    {"SDL.h", {"platform/sdl"}},
+    {"SDL_ttf.h", {"platform/sdl"}},
+    {"fontconfig", {"platform/sdl"}},
+    {"epoxy", {"platform/gl"}},
+    {"png.h", {"platform/gl"}},
+    {"sqlite3.h", {"platform"}},
+    {"GLES3", {"platform/gl"}},
+    {"stb", {"platform/web"}},
+    {"emscripten.h", {"platform/web", "app/web"}},
+    {"emscripten", {"platform/web", "app/web"}},
 };
 
 // "platform/sdl/window_sdl.h" -> "platform/sdl"; "gameplay/mc.h" -> "gameplay"; "x.h" -> "".

@@ -7,8 +7,8 @@
 #include "data/Config.h"
 #include "data/TableLimits.h"
 #include "framework/Debug.h"
-#include "frontend/ShopShowControll.h"
 #include "framework/MeshClipFunctions.h"
+#include "frontend/ShopShowControll.h"
 #include "level/level_fixture.h"
 #include "platform/prefs.h"
 
@@ -18,7 +18,7 @@ namespace {
 using test::LevelRow;
 
 class BuilderTest : public ::testing::Test {
-protected:
+  protected:
     test::LevelFixture f;
     void SetUp() override { Prefs::SetInt("currentSpirit", 5); }
     void at(int level) {
@@ -27,7 +27,8 @@ protected:
     }
     int count(const std::string& prefix) {
         int n = 0;
-        for (const auto& name : f.layerNames()) n += name.rfind(prefix, 0) == 0 ? 1 : 0;
+        for (const auto& name : f.layerNames())
+            n += name.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
 };
@@ -54,7 +55,8 @@ TEST_F(BuilderTest, HugeCountsAreClampedNotBuilt) {
     rows[2].degrees = {2000000000, 2000000000, 0, 0, 0, 0, 0, 0, 0, 0};
     rows[3].boost = "0#0#100000000";
     rows[4].manual = std::string("1:0:0");
-    for (int i = 0; i < 5000; ++i) rows[4].manual += "#1:0:0";
+    for (int i = 0; i < 5000; ++i)
+        rows[4].manual += "#1:0:0";
     f.setTables(test::gradeSetText(rows));
     f.load();
     for (int level : {0, 1, 2, 3}) {
@@ -63,7 +65,8 @@ TEST_F(BuilderTest, HugeCountsAreClampedNotBuilt) {
         EXPECT_LE(layers, static_cast<size_t>(limits::kMaxTowerLayers) + 2) << "level " << level;
         EXPECT_LE(f.base()->extraBoostsPlaced, limits::kMaxExtraBoosts) << "level " << level;
         bool warned = false;
-        for (const std::string& line : Debug::logList()) warned = warned || line.rfind("[Warning] [Base] GradeSet.csv row", 0) == 0;
+        for (const std::string& line : Debug::logList())
+            warned = warned || line.rfind("[Warning] [Base] GradeSet.csv row", 0) == 0;
         EXPECT_TRUE(warned) << "level " << level;
     }
 }
@@ -89,8 +92,8 @@ TEST_F(BuilderTest, LevelBonusesByLevelNumber) {
     struct Case {
         int level, g4, g5, g6;
     };
-    for (const Case& c : {Case{50, 0, 0, 0}, Case{60, 2, 0, 0}, Case{160, 22, 1, 0},
-                          Case{400, 50, 25, 5}}) {
+    for (const Case& c :
+         {Case{50, 0, 0, 0}, Case{60, 2, 0, 0}, Case{160, 22, 1, 0}, Case{400, 50, 25, 5}}) {
         at(c.level);
         EXPECT_EQ(f.base()->GradeCount[4], c.g4) << c.level;
         EXPECT_EQ(f.base()->GradeCount[5], c.g5) << c.level;
@@ -101,7 +104,8 @@ TEST_F(BuilderTest, LevelBonusesByLevelNumber) {
 TEST_F(BuilderTest, EasingAfterFailuresMovesLayersToEasierGrades) {
     ASSERT_EQ(Config::var(Config::FailBlessCount), 3);
     std::map<int, LevelRow> rows;
-    for (int r : {11, 51}) rows[r].degrees = {0, 0, 1, 0, 0, 0, 0, 0, 2, 0};
+    for (int r : {11, 51})
+        rows[r].degrees = {0, 0, 1, 0, 0, 0, 0, 0, 2, 0};
     f.setTables(test::gradeSetText(rows));
     f.load();
     struct Case {
@@ -131,12 +135,12 @@ TEST_F(BuilderTest, HandMadeEntries) {
     f.setTables(test::gradeSetText(rows));
     f.load();
     at(0);
-    std::vector<std::string> want = {"first",  "begin.1", "easy.0", "easy.0",
-                                     "begin.2", "hell.1", "mid.3",  "finish"};
+    std::vector<std::string> want = {"first",   "begin.1", "easy.0", "easy.0",
+                                     "begin.2", "hell.1",  "mid.3",  "finish"};
     EXPECT_EQ(f.layerNames(), want);
     auto y = [&](size_t i) { return f.base()->platforms[i]->transform().position().y; };
     auto yaw = [&](size_t i) { return yawOf(f.base()->platforms[i]->transform().rotation()); };
-    EXPECT_FLOAT_EQ(y(1), 0.0f);    // the first short entry has no step yet
+    EXPECT_FLOAT_EQ(y(1), 0.0f);  // the first short entry has no step yet
     EXPECT_FLOAT_EQ(y(2), 0.0f);
     EXPECT_FLOAT_EQ(y(3), -15.0f);  // easy steps 15
     EXPECT_NEAR(yaw(2), 45.0f, 1e-3);
@@ -168,7 +172,8 @@ TEST_F(BuilderTest, HellStageWithoutAHandMadeListGetsThreeBeginLayers) {
     f.build();
     std::vector<std::string> want = {"first", "begin.1", "begin.1", "begin.1", "finish"};
     EXPECT_EQ(f.layerNames(), want);
-    for (size_t i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(f.base()->platforms[i]->transform().position().y, 0.0f);
+    for (size_t i = 1; i <= 3; ++i)
+        EXPECT_FLOAT_EQ(f.base()->platforms[i]->transform().position().y, 0.0f);
     UI* ui = UI::Instance();
     EXPECT_EQ(ui->stageText->text, "Stage 1");
     EXPECT_TRUE(ui->HelInfoBox->activeSelf());
@@ -180,7 +185,8 @@ TEST_F(BuilderTest, BoostCellGivesTheExtraBoosts) {
     rows[1].boost = "1#2";
     rows[2].boost = "0#0#3";
     rows[3].boost = "";
-    for (int r = 1; r <= 3; ++r) rows[r].degrees = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int r = 1; r <= 3; ++r)
+        rows[r].degrees = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     f.setTables(test::gradeSetText(rows));
     f.load();
     for (auto [level, boosts] : {std::pair{0, 0}, {1, 3}, {2, 0}}) {
@@ -200,8 +206,8 @@ TEST_F(BuilderTest, GradesSetTheVerticalStepAndTheTurnBetweenLayers) {
     for (size_t i = 1; i + 1 < p.size() - 1; ++i) {
         float dy = p[i]->transform().position().y - p[i + 1]->transform().position().y;
         EXPECT_FLOAT_EQ(dy, steps[i - 1]) << "between layers " << i << " and " << i + 1;
-        float turn = std::fabs(yawOf(glm::inverse(p[i]->transform().rotation()) *
-                                     p[i + 1]->transform().rotation()));
+        float turn = std::fabs(
+            yawOf(glm::inverse(p[i]->transform().rotation()) * p[i + 1]->transform().rotation()));
         EXPECT_GE(turn, 19.9f);
     }
 }
@@ -255,11 +261,12 @@ TEST_F(BuilderTest, ThemeMaterialsByTag) {
 }
 
 class StageItemsTest : public BuilderTest {
-protected:
+  protected:
     void SetUp() override {
         BuilderTest::SetUp();
         std::map<int, LevelRow> rows;
-        for (int r = 1; r <= 300; ++r) rows[r].degrees = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int r = 1; r <= 300; ++r)
+            rows[r].degrees = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         rows[11].degrees = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // a short tower: 5 entries
         rows[12].degrees = {6, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // 8 entries: draws from [6, 2)
         f.setTables(test::gradeSetText(rows));
@@ -270,7 +277,8 @@ protected:
         const auto& p = f.base()->platforms;
         for (size_t i = 0; i < p.size(); ++i)
             for (Transform* c : p[i]->transform().children())
-                if (c->gameObject()->name() == name) out.emplace_back(static_cast<int>(i), c->gameObject());
+                if (c->gameObject()->name() == name)
+                    out.emplace_back(static_cast<int>(i), c->gameObject());
         return out;
     }
 };
@@ -281,8 +289,8 @@ TEST_F(StageItemsTest, BoostAndFlashByLevelNumber) {
         int boostLayer;  // -1 none, 0 anywhere in [6, count - 6)
         bool flash;
     };
-    const Case cases[] = {{3, -1, false}, {4, 1, false}, {8, 5, false}, {9, 0, false},
-                          {47, 0, false}, {48, 0, true}};
+    const Case cases[] = {{3, -1, false}, {4, 1, false},  {8, 5, false},
+                          {9, 0, false},  {47, 0, false}, {48, 0, true}};
     for (const Case& c : cases) {
         at(c.level);
         auto boosts = items("boost");
@@ -297,7 +305,13 @@ TEST_F(StageItemsTest, BoostAndFlashByLevelNumber) {
                 Vec3 p = boosts[0].second->transform().position();
                 EXPECT_NEAR(p.x, 0.0f, 1e-4);
                 EXPECT_NEAR(p.z, -4.0f, 1e-4);
-                EXPECT_NEAR(p.y, f.base()->platforms[static_cast<size_t>(c.boostLayer)]->transform().position().y + 5, 1e-4);
+                EXPECT_NEAR(p.y,
+                            f.base()->platforms[static_cast<size_t>(c.boostLayer)]
+                                    ->transform()
+                                    .position()
+                                    .y +
+                                5,
+                            1e-4);
             } else {
                 EXPECT_GE(boosts[0].first, 6);
                 EXPECT_LT(boosts[0].first, n - 6);
@@ -314,7 +328,10 @@ TEST_F(StageItemsTest, RandomPickupsLieOnTheCircleTheBallTraces) {
             for (auto& [layer, item] : items(kind)) {
                 Vec3 p = item->transform().position();
                 EXPECT_NEAR(std::hypot(p.x, p.z), 4.0f, 1e-3) << kind << " at level " << level;
-                EXPECT_NEAR(p.y, f.base()->platforms[static_cast<size_t>(layer)]->transform().position().y + 5, 1e-3);
+                EXPECT_NEAR(
+                    p.y,
+                    f.base()->platforms[static_cast<size_t>(layer)]->transform().position().y + 5,
+                    1e-3);
             }
         }
     }

@@ -20,10 +20,12 @@ struct ColumnShape {
     int sides;
     int rings;
 };
-void PrintTo(const ColumnShape& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const ColumnShape& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class ColumnMeshTest : public ::testing::TestWithParam<ColumnShape> {
-protected:
+  protected:
     void SetUp() override { Statics::resetAll(); }
 };
 
@@ -34,7 +36,8 @@ TEST_P(ColumnMeshTest, IsAClosedUprightCylinderFacingOutwards) {
     const size_t count = mesh->vertices.size();
     ASSERT_EQ(mesh->normals.size(), count);
     ASSERT_EQ(mesh->uv.size(), count);
-    EXPECT_EQ(mesh->triangles.size(), static_cast<size_t>(3 * (2 * s.sides * s.rings + 2 * s.sides)));
+    EXPECT_EQ(mesh->triangles.size(),
+              static_cast<size_t>(3 * (2 * s.sides * s.rings + 2 * s.sides)));
     for (int i : mesh->triangles) {
         ASSERT_GE(i, 0);
         ASSERT_LT(static_cast<size_t>(i), count);

@@ -10,7 +10,8 @@ namespace rf::test {
 namespace {
 std::string rowText(int id, const LevelRow& r) {
     std::string s = std::to_string(id) + "," + r.manual;
-    for (int d : r.degrees) s += "," + std::to_string(d);
+    for (int d : r.degrees)
+        s += "," + std::to_string(d);
     s += "," + std::to_string(r.type) + "," + std::to_string(r.color) + "," + r.boost;
     return s;
 }
@@ -144,7 +145,9 @@ void LevelFixture::load() {
     h.step();
 }
 
-void LevelFixture::chooseTheme(int gameType, int index) { themes->change(gameType, index); }
+void LevelFixture::chooseTheme(int gameType, int index) {
+    themes->change(gameType, index);
+}
 
 void LevelFixture::build() {
     base()->deletePlatforms();
@@ -154,7 +157,8 @@ void LevelFixture::build() {
 
 std::vector<std::string> LevelFixture::layerNames() const {
     std::vector<std::string> names;
-    for (const auto& p : base()->platforms) names.push_back(p ? p->name() : "<gone>");
+    for (const auto& p : base()->platforms)
+        names.push_back(p ? p->name() : "<gone>");
     return names;
 }
 

@@ -28,7 +28,7 @@ std::string gradeSetText(const std::map<int, LevelRow>& rows, int rowCount = 300
 std::string hellText(const std::vector<LevelRow>& stages);
 
 class LevelFixture {
-public:
+  public:
     // Pool sizes per grade 1..6; every template's layer is named "<pool>.<index>" and carries
     // one piece of each tag in `pieceTags`.
     explicit LevelFixture(std::array<int, 6> poolSizes = {4, 4, 4, 4, 4, 4});
@@ -43,9 +43,9 @@ public:
     std::vector<std::string> layerNames() const;
 
     Harness h;
-    std::vector<std::string> pieceTags = {"Untagged", "Fail", "chenshi", "wall", "window",
-                                          "fence", "warning labels", "candy", "miner lamp",
-                                          "zhizhu", "dragonfruit", "Fail_0"};
+    std::vector<std::string> pieceTags = {"Untagged",   "Fail",   "chenshi",        "wall",
+                                          "window",     "fence",  "warning labels", "candy",
+                                          "miner lamp", "zhizhu", "dragonfruit",    "Fail_0"};
     std::array<int, 6> poolSizes;
     std::array<ThemeType, 16> themeTypes{};
     std::array<bool, 16> themePresent{};

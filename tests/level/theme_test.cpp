@@ -12,9 +12,9 @@ namespace {
 
 using test::LevelRow;
 
-const std::set<std::string> kAll = {"Untagged", "Fail", "chenshi", "wall", "window", "fence",
-                                    "warning labels", "candy", "miner lamp", "zhizhu",
-                                    "dragonfruit", "Fail_0"};
+const std::set<std::string> kAll = {"Untagged",   "Fail",   "chenshi",        "wall",
+                                    "window",     "fence",  "warning labels", "candy",
+                                    "miner lamp", "zhizhu", "dragonfruit",    "Fail_0"};
 
 std::set<std::string> activeTags(GameObject* layer) {
     std::set<std::string> out;
@@ -25,7 +25,8 @@ std::set<std::string> activeTags(GameObject* layer) {
 }
 
 std::set<std::string> minus(std::set<std::string> s, std::initializer_list<const char*> drop) {
-    for (const char* d : drop) s.erase(d);
+    for (const char* d : drop)
+        s.erase(d);
     return s;
 }
 
@@ -55,8 +56,8 @@ TEST_P(FilterTest, LayersKeepOnlyTheirLevelTypeAndThemeDecorations) {
         EXPECT_TRUE(t->gameObject()->activeSelf());
 }
 
-const std::initializer_list<const char*> kScenery = {"wall", "window", "fence", "warning labels",
-                                                     "candy", "miner lamp", "zhizhu"};
+const std::initializer_list<const char*> kScenery = {
+    "wall", "window", "fence", "warning labels", "candy", "miner lamp", "zhizhu"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilterTest,
@@ -68,16 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"type1Defualt", 1, 0,
                    minus(kAll, {"zhizhu", "fence", "warning labels", "miner lamp", "candy",
                                 "dragonfruit", "chenshi", "Fail_0"})},
-        FilterCase{"type1ShuiGuo", 1, 5,
-                   {"Untagged", "Fail"}},
+        FilterCase{"type1ShuiGuo", 1, 5, {"Untagged", "Fail"}},
         FilterCase{"type2TaiKong", 2, 3,
                    minus(kAll, {"wall", "window", "candy", "zhizhu", "dragonfruit", "Fail_0"})},
         FilterCase{"type0ChenShi", 0, 4,
-                   minus(kAll, {"wall", "window", "fence", "warning labels", "candy",
-                                "miner lamp", "zhizhu", "dragonfruit", "chenshi"})},
+                   minus(kAll, {"wall", "window", "fence", "warning labels", "candy", "miner lamp",
+                                "zhizhu", "dragonfruit", "chenshi"})},
         FilterCase{"type0HuoLongGuo", 0, 6,
-                   minus(kAll, {"wall", "window", "fence", "warning labels", "candy",
-                                "miner lamp", "zhizhu", "chenshi", "Fail_0"})}),
+                   minus(kAll, {"wall", "window", "fence", "warning labels", "candy", "miner lamp",
+                                "zhizhu", "chenshi", "Fail_0"})}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FirstPlatform, MenuStartHidesOrRemovesByTheme) {
@@ -98,9 +98,9 @@ TEST(FirstPlatform, MenuStartHidesOrRemovesByTheme) {
         if (type == ThemeType::Cake) {
             // Scenery is only switched off and stays; the theme's own rule removes the rest.
             EXPECT_EQ(alive, minus(kAll, {"dragonfruit", "chenshi", "Fail_0"}));
-            EXPECT_EQ(shown, minus(kAll, {"dragonfruit", "chenshi", "Fail_0", "wall", "window",
-                                          "fence", "warning labels", "candy", "miner lamp",
-                                          "zhizhu"}));
+            EXPECT_EQ(shown,
+                      minus(kAll, {"dragonfruit", "chenshi", "Fail_0", "wall", "window", "fence",
+                                   "warning labels", "candy", "miner lamp", "zhizhu"}));
         } else if (type == ThemeType::Defualt) {
             EXPECT_EQ(alive, minus(kAll, {"dragonfruit", "chenshi", "Fail_0"}));
         } else {
@@ -120,8 +120,8 @@ TEST(ThemeSwitch, IndexWrapGlassKindsAndFallbacks) {
         int glass;
     };
     const Case cases[] = {
-        {0, 0, "theme0", 2},  {0, 1, "theme1", 1},   {0, 4, "theme4", 1},  {0, 5, "theme5", 2},
-        {0, 6, "theme6", 0},  {0, 7, "boss", 0},     {0, 11, "theme11", 2}, {0, 14, "theme14", 2},
+        {0, 0, "theme0", 2},   {0, 1, "theme1", 1},  {0, 4, "theme4", 1},   {0, 5, "theme5", 2},
+        {0, 6, "theme6", 0},   {0, 7, "boss", 0},    {0, 11, "theme11", 2}, {0, 14, "theme14", 2},
         {0, 15, "theme15", 2}, {0, 16, "theme1", 1}, {0, 30, "theme0", 2},  {1, 3, "boss", 1},
         {2, 12, "boss", 2},
     };
@@ -155,7 +155,7 @@ TEST(ThemeSwitch, AmbientLightFallsBackToTheBaseLight) {
 
 // A colour manager with schemes whose colours encode their index.
 class SchemeTest : public ::testing::Test {
-protected:
+  protected:
     test::LevelFixture f;
     colorManager* cm = nullptr;
     static Color mark(int list, int k, float spec) {

@@ -61,9 +61,11 @@ TEST(DateTimeTest, TicksMatchTheCalendar) {
 TEST(RandomTest, SeededSequencesRepeatAndRangesHold) {
     Random::seed(42);
     std::vector<int> a;
-    for (int i = 0; i < 100; ++i) a.push_back(Random::range(-5, 5));
+    for (int i = 0; i < 100; ++i)
+        a.push_back(Random::range(-5, 5));
     Random::seed(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::range(-5, 5), a[static_cast<size_t>(i)]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random::range(-5, 5), a[static_cast<size_t>(i)]);
     for (int v : a) {
         EXPECT_GE(v, -5);
         EXPECT_LT(v, 5);

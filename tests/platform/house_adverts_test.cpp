@@ -15,12 +15,13 @@ using Phase = HouseAdverts::Phase;
 // Ticks `seconds` in steps of a frame.
 void run(HouseAdverts& ads, float seconds) {
     const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-    for (int i = 0; i < frames; ++i) ads.tick(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i)
+        ads.tick(1.0f / 60.0f);
 }
 
 struct RewardedCase {
     const char* name;
-    float closeAfter;  // seconds after the card appears; < 0 = never pressed
+    float closeAfter;          // seconds after the card appears; < 0 = never pressed
     std::optional<bool> want;  // reported outcome, none = not closed yet
 };
 

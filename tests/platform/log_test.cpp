@@ -28,7 +28,8 @@ TEST(PlatformLog, TheLogFileIsRotatedAndBounded) {
     PlatformLog::setLogFile(file, kMax);
     PlatformLog::setErrorsOnly(true);
     PlatformLog::info("a plain line the bot's run leaves out");
-    for (int i = 0; i < 30; ++i) Debug::LogError("table line " + std::to_string(i));
+    for (int i = 0; i < 30; ++i)
+        Debug::LogError("table line " + std::to_string(i));
     PlatformLog::setErrorsOnly(false);
     PlatformLog::setLogFile({});
     auto text = [](const fs::path& p) {

@@ -14,7 +14,7 @@ namespace rf {
 namespace {
 
 class ParticleSimTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Statics::resetAll(); }
     ParticleSystem* system(ParticleEmission e) {
         GameObject* go = engine.scene().createObject("Sparks");
@@ -25,7 +25,8 @@ protected:
         return ps;
     }
     void advance(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60.0f) sim.update(engine.scene(), 1.0f / 60.0f);
+        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60.0f)
+            sim.update(engine.scene(), 1.0f / 60.0f);
     }
     Engine engine{std::make_shared<ScriptedInput>()};
     ParticleSimulator sim;
@@ -57,7 +58,8 @@ TEST_F(ParticleSimTest, RateEmitsWhileEmittingAndParticlesDieAtTheirLifetime) {
 }
 
 TEST_F(ParticleSimTest, GravityPullsDownAndZeroSpreadGoesStraightUp) {
-    ParticleSystem* ps = system({.burst = 20, .lifetime = 5.0f, .speed = 5.0f, .gravity = 10.0f, .spread = 0.0f});
+    ParticleSystem* ps =
+        system({.burst = 20, .lifetime = 5.0f, .speed = 5.0f, .gravity = 10.0f, .spread = 0.0f});
     ps->play();
     sim.update(engine.scene(), 0);
     for (const Particle& p : sim.systems().at(ps).particles) {
@@ -65,7 +67,8 @@ TEST_F(ParticleSimTest, GravityPullsDownAndZeroSpreadGoesStraightUp) {
         EXPECT_GT(p.velocity.y, 0.0f);
     }
     advance(1.0f);
-    for (const Particle& p : sim.systems().at(ps).particles) EXPECT_LT(p.velocity.y, 0.0f);
+    for (const Particle& p : sim.systems().at(ps).particles)
+        EXPECT_LT(p.velocity.y, 0.0f);
 }
 
 TEST_F(ParticleSimTest, ColourFadesFromStartToEnd) {

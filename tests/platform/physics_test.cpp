@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,12 +19,12 @@
 namespace rf {
 namespace {
 
-using fixtures::SectorDef;
 using fixtures::makeSector;
+using fixtures::SectorDef;
 
 // Records the reports an object receives; an optional reaction runs inside the handler.
 class Journal : public Behaviour {
-public:
+  public:
     std::vector<std::string> entries;
     std::vector<Collision> collisions;
     std::function<void(Collision&)> onContact;
@@ -57,7 +57,7 @@ struct Ball {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Statics::resetAll();
         Physics::gravity = {0.0f, -30.0f, 0.0f};
@@ -282,10 +282,18 @@ TEST_P(AbsentCollider, IsFallenThrough) {
     GameObject* ring = scene.createObject("ring");
     GameObject* piece = makePiece("piece", {}, &ring->transform());
     switch (GetParam()) {
-        case Absent::DisabledCollider: piece->getComponent<MeshCollider>()->enabled = false; break;
-        case Absent::InactiveObject: piece->setActive(false); break;
-        case Absent::InactiveParent: ring->setActive(false); break;
-        case Absent::DestroyedCollider: scene.destroy(piece->getComponent<MeshCollider>()); break;
+        case Absent::DisabledCollider:
+            piece->getComponent<MeshCollider>()->enabled = false;
+            break;
+        case Absent::InactiveObject:
+            piece->setActive(false);
+            break;
+        case Absent::InactiveParent:
+            ring->setActive(false);
+            break;
+        case Absent::DestroyedCollider:
+            scene.destroy(piece->getComponent<MeshCollider>());
+            break;
     }
     run(60);
     EXPECT_LT(ball.y(), -5.0f);
@@ -435,7 +443,8 @@ TEST_F(PhysicsTest, MeshColliderFollowsAChangedMesh) {
     run(30);
     ASSERT_NEAR(ball.y(), kRadius, 0.02f);
     MeshRef mesh = piece->getComponent<MeshFilter>()->sharedMesh;
-    for (Vec3& v : mesh->vertices) v.y -= 3.0f;
+    for (Vec3& v : mesh->vertices)
+        v.y -= 3.0f;
     mesh->markChanged();
     run(60);
     EXPECT_NEAR(ball.y(), -3.0f + kRadius, 0.02f);
@@ -451,7 +460,8 @@ TEST_F(PhysicsTest, MeshChangedFarFromTheBallIsThereBeforeTheBallArrives) {
     Ball ball = makeBall(10.0f);
     run(1);
     MeshRef mesh = piece->getComponent<MeshFilter>()->sharedMesh;
-    for (Vec3& v : mesh->vertices) v.y += 100.0f;  // now right under the falling ball
+    for (Vec3& v : mesh->vertices)
+        v.y += 100.0f;  // now right under the falling ball
     mesh->markChanged();
     run(90);
     EXPECT_NEAR(ball.y(), kRadius, 0.02f);
@@ -487,7 +497,7 @@ TEST_F(PhysicsTest, BadMeshIndicesAreSkippedWithALogLine) {
     run(60);
     PlatformLog::setSink({});
     EXPECT_NEAR(ball.y(), kRadius, 0.02f);  // the good triangles still hold it
-    ASSERT_EQ(lines.size(), 1u);             // once per mesh version, not once per step
+    ASSERT_EQ(lines.size(), 1u);            // once per mesh version, not once per step
     EXPECT_NE(lines[0].find("[MeshCollider]"), std::string::npos);
     EXPECT_NE(lines[0].find("3 bad triangle entries"), std::string::npos);
 }
@@ -557,7 +567,8 @@ TEST_F(PhysicsTest, PausedGameDoesNotMove) {
     EXPECT_EQ(ball.body->velocity.y, 0.0f);
 }
 
-// ---- Handlers that change the world ---------------------------------------------------------------
+// ---- Handlers that change the world
+// ---------------------------------------------------------------
 
 enum class Reaction { MakeKinematic, DestroyOther, DisableOther, DestroyBall, DeactivateBall };
 
@@ -579,11 +590,21 @@ TEST_P(HandlerChangesWorld, IsSafe) {
     ball.journal->onContact = [&](Collision& c) {
         ++ballReports;
         switch (r) {
-            case Reaction::MakeKinematic: ball.body->isKinematic = true; break;
-            case Reaction::DestroyOther: scene.destroyImmediate(c.gameObject); break;
-            case Reaction::DisableOther: c.collider->enabled = false; break;
-            case Reaction::DestroyBall: scene.destroyImmediate(ball.go); break;
-            case Reaction::DeactivateBall: ball.go->setActive(false); break;
+            case Reaction::MakeKinematic:
+                ball.body->isKinematic = true;
+                break;
+            case Reaction::DestroyOther:
+                scene.destroyImmediate(c.gameObject);
+                break;
+            case Reaction::DisableOther:
+                c.collider->enabled = false;
+                break;
+            case Reaction::DestroyBall:
+                scene.destroyImmediate(ball.go);
+                break;
+            case Reaction::DeactivateBall:
+                ball.go->setActive(false);
+                break;
         }
     };
     run(60);

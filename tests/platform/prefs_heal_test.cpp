@@ -55,13 +55,18 @@ struct Lines {
     ~Lines() { PlatformLog::setSink({}); }
     std::string all() const {
         std::string s;
-        for (const auto& l : errors) s += l + "\n";
+        for (const auto& l : errors)
+            s += l + "\n";
         return s;
     }
 };
 
-std::string oldValue(int i) { return std::string(200, static_cast<char>('a' + i % 26)); }
-std::string newValue(int i) { return std::string(200, static_cast<char>('A' + i % 26)); }
+std::string oldValue(int i) {
+    return std::string(200, static_cast<char>('a' + i % 26));
+}
+std::string newValue(int i) {
+    return std::string(200, static_cast<char>('A' + i % 26));
+}
 constexpr int kKeys = 200;
 
 struct HealCase {
@@ -75,12 +80,14 @@ const HealCase kHealCases[] = {
      [](const fs::path& f) {
          std::string b = bytesOf(f);
          const size_t page = b.size() / 4096 / 2;
-         for (size_t i = page * 4096; i < (page + 1) * 4096; ++i) b[i] = static_cast<char>(i * 13);
+         for (size_t i = page * 4096; i < (page + 1) * 4096; ++i)
+             b[i] = static_cast<char>(i * 13);
          writeAll(f, b);
      },
      true},
     {"Truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 3); }, true},
-    {"AllGarbage", [](const fs::path& f) { writeAll(f, std::string(fs::file_size(f), 'z')); }, false},
+    {"AllGarbage", [](const fs::path& f) { writeAll(f, std::string(fs::file_size(f), 'z')); },
+     false},
 };
 
 class PrefsHeal : public ::testing::TestWithParam<HealCase> {};
@@ -90,12 +97,14 @@ TEST_P(PrefsHeal, TheLastGoodCopyComesBackWithEveryReadableNewerRow) {
     const fs::path file = dir.path / "profile.sqlite";
     {
         auto p = Prefs::openFile(file);
-        for (int i = 0; i < kKeys; ++i) p->setString("k" + std::to_string(i), oldValue(i));
+        for (int i = 0; i < kKeys; ++i)
+            p->setString("k" + std::to_string(i), oldValue(i));
     }
     {
         // This start keeps the copy; the changes after it exist only in the file.
         auto p = Prefs::openFile(file);
-        for (int i = 0; i < kKeys; i += 2) p->setString("k" + std::to_string(i), newValue(i));
+        for (int i = 0; i < kKeys; i += 2)
+            p->setString("k" + std::to_string(i), newValue(i));
     }
     ASSERT_TRUE(fs::exists(file.string() + ".bak"));
     GetParam().damage(file);
@@ -116,7 +125,8 @@ TEST_P(PrefsHeal, TheLastGoodCopyComesBackWithEveryReadableNewerRow) {
     }
     EXPECT_EQ(carried > 0, GetParam().somethingCarried) << carried;
     bool said = false;
-    for (const auto& l : log.errors) said = said || l.find("restored the last good copy") != std::string::npos;
+    for (const auto& l : log.errors)
+        said = said || l.find("restored the last good copy") != std::string::npos;
     EXPECT_TRUE(said) << log.all();
     // The healed store is a sound store: it reopens with the same contents and no message.
     const std::string k0 = p->getString("k0");
@@ -174,7 +184,8 @@ TEST_P(PrefsReadOnly, PlaysWithWhatItReadAndSaysSoOnce) {
         EXPECT_EQ(p->takeNotice(), "PROFILE_READONLY");
         ASSERT_EQ(log.errors.size(), 1u) << log.all();
         EXPECT_NE(log.errors[0].find("progress will not be saved"), std::string::npos) << log.all();
-        for (int frame = 0; frame < 60; ++frame) p->setInt("currentSpirit", frame);
+        for (int frame = 0; frame < 60; ++frame)
+            p->setInt("currentSpirit", frame);
         EXPECT_EQ(p->getInt("currentSpirit"), 59);
         EXPECT_EQ(log.errors.size(), 1u) << "no line per frame\n" << log.all();
     }
@@ -196,10 +207,12 @@ TEST(PrefsLocked, AnotherProgramCannotLockAnOpenProfile) {
     p->setInt("start", 1);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) & 0xff, SQLITE_BUSY);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) & 0xff,
+              SQLITE_BUSY);
     {
         Lines log;
-        for (int frame = 0; frame < 60; ++frame) p->setInt("frame" + std::to_string(frame), frame);
+        for (int frame = 0; frame < 60; ++frame)
+            p->setInt("frame" + std::to_string(frame), frame);
         EXPECT_TRUE(log.errors.empty()) << log.all();
     }
     sqlite3_close(other);

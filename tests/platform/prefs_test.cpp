@@ -114,7 +114,8 @@ fs::path copyOfStore(const fs::path& file) {
     const fs::path copy = file.string() + ".peek";
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
     if (fs::exists(file.string() + "-wal")) {
-        fs::copy_file(file.string() + "-wal", copy.string() + "-wal", fs::copy_options::overwrite_existing);
+        fs::copy_file(file.string() + "-wal", copy.string() + "-wal",
+                      fs::copy_options::overwrite_existing);
     }
     return copy;
 }
@@ -178,7 +179,8 @@ class MapStorage : public TextStorage {
   public:
     std::vector<std::string> keys() override {
         std::vector<std::string> out;
-        for (const auto& [k, _] : items) out.push_back(k);
+        for (const auto& [k, _] : items)
+            out.push_back(k);
         return out;
     }
     std::optional<std::string> getItem(const std::string& key) override {
@@ -725,13 +727,14 @@ TEST(Prefs, PageStorageStrangeItemsReadAsDefaultsAndForeignItemsAreKept) {
         const char* item;
         const char* text;
     };
-    const Bad bad[] = {{"rf:noType", "7"},          {"rf:badInt", "i:12x"},
-                       {"rf:bigInt", "i:4294967296"}, {"rf:emptyInt", "i:"},
-                       {"rf:badFloat", "f:1.5.2"},   {"rf:hugeFloat", "f:1e300"},
-                       {"rf:badEscape", "s:%G1"},    {"rf:cutEscape", "s:ab%4"},
-                       {"rf:unknown", "x:1"},        {"rf:bad%ZZkey", "i:1"}};
+    const Bad bad[] = {
+        {"rf:noType", "7"},        {"rf:badInt", "i:12x"},     {"rf:bigInt", "i:4294967296"},
+        {"rf:emptyInt", "i:"},     {"rf:badFloat", "f:1.5.2"}, {"rf:hugeFloat", "f:1e300"},
+        {"rf:badEscape", "s:%G1"}, {"rf:cutEscape", "s:ab%4"}, {"rf:unknown", "x:1"},
+        {"rf:bad%ZZkey", "i:1"}};
     auto storage = std::make_shared<MapStorage>();
-    for (const Bad& b : bad) storage->items[b.item] = b.text;
+    for (const Bad& b : bad)
+        storage->items[b.item] = b.text;
     storage->items["other-app"] = "keep me";
     storage->items["rf:good"] = "i:5";
     ErrorLog log;
@@ -741,7 +744,8 @@ TEST(Prefs, PageStorageStrangeItemsReadAsDefaultsAndForeignItemsAreKept) {
     EXPECT_EQ(p->getInt("badInt", -1), -1);
     EXPECT_EQ(p->getString("badEscape", "d"), "d");
     EXPECT_EQ(log.lines().size(), std::size(bad)) << log.all();
-    for (const Bad& b : bad) EXPECT_EQ(storage->items[b.item], b.text) << b.item;
+    for (const Bad& b : bad)
+        EXPECT_EQ(storage->items[b.item], b.text) << b.item;
 
     p->setInt("badInt", 3);  // setting the key again replaces the damaged item
     EXPECT_EQ(storage->items["rf:badInt"], "i:3");

@@ -34,7 +34,8 @@ inline MeshRef makeSector(const SectorDef& d) {
     const float bottom = d.top - d.thickness;
     // Per column: inner top, outer top, inner bottom, outer bottom.
     for (int i = 0; i <= n; ++i) {
-        float deg = d.fromDeg + (d.toDeg - d.fromDeg) * static_cast<float>(i) / static_cast<float>(n);
+        float deg =
+            d.fromDeg + (d.toDeg - d.fromDeg) * static_cast<float>(i) / static_cast<float>(n);
         mesh->vertices.push_back(onCircle(deg, d.inner, d.top));
         mesh->vertices.push_back(onCircle(deg, d.outer, d.top));
         mesh->vertices.push_back(onCircle(deg, d.inner, bottom));

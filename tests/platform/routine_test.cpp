@@ -9,7 +9,7 @@ namespace rf {
 namespace {
 
 class Runner : public Behaviour {
-public:
+  public:
     std::vector<int64_t>* marks = nullptr;
     Routine frames() {
         marks->push_back(Time::frameCount);
@@ -29,7 +29,7 @@ public:
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Statics::resetAll(); }
     Engine engine{std::make_shared<ScriptedInput>()};
 };
@@ -87,7 +87,7 @@ namespace {
 // A routine that ends its own run while it runs: the rest of it never runs, the frame is freed
 // once it has suspended, and play goes on.
 class SelfEnder : public Behaviour {
-public:
+  public:
     enum class How { StopAll, StopById, DestroyObjectAtOnce };
     How how = How::StopAll;
     int* after = nullptr;
@@ -95,9 +95,15 @@ public:
     Routine run() {
         co_await nextFrame();
         switch (how) {
-            case How::StopAll: stopAllRoutines(); break;
-            case How::StopById: stopRoutine(id); break;
-            case How::DestroyObjectAtOnce: gameObject()->scene().destroyImmediate(gameObject()); break;
+            case How::StopAll:
+                stopAllRoutines();
+                break;
+            case How::StopById:
+                stopRoutine(id);
+                break;
+            case How::DestroyObjectAtOnce:
+                gameObject()->scene().destroyImmediate(gameObject());
+                break;
         }
         ++*after;  // the segment runs to its next wait
         co_await nextFrame();
@@ -106,7 +112,8 @@ public:
 };
 
 TEST(RoutineSelfStop, EndsAtItsNextWaitWithoutFreeingItselfWhileItRuns) {
-    for (SelfEnder::How how : {SelfEnder::How::StopAll, SelfEnder::How::StopById, SelfEnder::How::DestroyObjectAtOnce}) {
+    for (SelfEnder::How how :
+         {SelfEnder::How::StopAll, SelfEnder::How::StopById, SelfEnder::How::DestroyObjectAtOnce}) {
         Statics::resetAll();
         Engine engine{std::make_shared<ScriptedInput>()};
         int after = 0;

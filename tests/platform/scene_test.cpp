@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> journal;
 
 class Probe : public Behaviour {
-public:
+  public:
     std::string id;
     int order = kDefaultOrder;
     int executionOrder() const override { return order; }
@@ -29,7 +29,7 @@ public:
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Statics::resetAll();
         journal.clear();
@@ -52,10 +52,9 @@ TEST_F(SceneTest, HooksRunInFrameOrderAndByExecutionOrder) {
     probe("late", 5);
     probe("early", 0);
     engine.step();
-    std::vector<std::string> want = {"late.awake",   "late.enable",  "early.awake",
-                                     "early.enable", "early.start",  "late.start",
-                                     "early.update", "late.update",  "early.late",
-                                     "late.late"};
+    std::vector<std::string> want = {"late.awake",  "late.enable", "early.awake",  "early.enable",
+                                     "early.start", "late.start",  "early.update", "late.update",
+                                     "early.late",  "late.late"};
     EXPECT_EQ(journal, want);
 }
 

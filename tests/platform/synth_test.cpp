@@ -44,7 +44,8 @@ TEST(SynthTest, PassIsBrighterThanBounce) {
     // Zero crossings per second stand in for pitch: the pass blip is high, the bounce low.
     auto crossings = [](const AudioClip& c) {
         int n = 0;
-        for (size_t i = 1; i < c.samples.size(); ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+        for (size_t i = 1; i < c.samples.size(); ++i)
+            n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
         return static_cast<float>(n) / c.length();
     };
     EXPECT_GT(crossings(*Synth::clip("pass")), 2.0f * crossings(*Synth::clip("bounce")));

@@ -20,7 +20,7 @@ struct Seen {
     int pressed = 0, held = 0, released = 0;
 };
 class GameInputProbe : public Behaviour {
-public:
+  public:
     Seen* seen = nullptr;
     void update() override {
         seen->pressed += Input::pressed();
@@ -30,7 +30,7 @@ public:
 };
 
 class UiInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Statics::resetAll();
         Screen::width = 540;
@@ -149,7 +149,8 @@ TEST_F(UiInputTest, ButtonsThatCannotTakeATapLetItThrough) {
         {"object hidden", [](Button* b) { b->gameObject()->setActive(false); }},
         {"parent hidden",
          [](Button* b) { b->transform().parent()->gameObject()->setActive(false); }},
-        {"graphic disabled", [](Button* b) { b->gameObject()->getComponent<Image>()->enabled = false; }},
+        {"graphic disabled",
+         [](Button* b) { b->gameObject()->getComponent<Image>()->enabled = false; }},
         {"not a raycast target",
          [](Button* b) { b->gameObject()->getComponent<Image>()->raycastTarget = false; }},
     };
@@ -159,8 +160,8 @@ TEST_F(UiInputTest, ButtonsThatCannotTakeATapLetItThrough) {
         Screen::width = 540;
         Screen::height = 960;
         seen = {};
-        GameObject* holder = scene.createObject(std::string("Holder ") + c.what,
-                                                &canvasObject->transform());
+        GameObject* holder =
+            scene.createObject(std::string("Holder ") + c.what, &canvasObject->transform());
         holder->addComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
         holder->getComponent<RectTransform>()->sizeDelta = {0, 0};
         int clicks = 0;
@@ -177,7 +178,7 @@ TEST_F(UiInputTest, ButtonsThatCannotTakeATapLetItThrough) {
 TEST_F(UiInputTest, TopmostGraphicWins) {
     int under = 0, over = 0;
     button("Under", {0, 0}, &under);
-    button("Over", {50, 0}, &over);  // a later sibling overlapping the right half
+    button("Over", {50, 0}, &over);                   // a later sibling overlapping the right half
     tap(centre + Vec2(30, 0), centre + Vec2(30, 0));  // 60 reference pixels right of centre
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 0);

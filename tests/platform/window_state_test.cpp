@@ -48,15 +48,15 @@ TEST(PointerOwnerTest, TheFirstPointerDownOwnsThePointerAndEveryTouchIsCounted) 
         int touches;
     };
     const Event events[] = {
-        {'d', 7, true, {10, 10}, true, {10, 10}, 1},    // first finger: the pointer
-        {'d', 9, true, {90, 90}, true, {10, 10}, 2},    // second finger: counted only
-        {'m', 9, true, {95, 95}, true, {10, 10}, 2},    // its moves do not steer
-        {'m', 7, true, {30, 10}, true, {30, 10}, 2},    // the owner's moves do
-        {'u', 9, true, {95, 95}, true, {30, 10}, 1},    // the second lifts: still pressed
-        {'u', 7, true, {40, 10}, false, {40, 10}, 0},   // the owner lifts: released
-        {'d', 9, true, {50, 50}, true, {50, 50}, 1},    // a later finger owns it anew
+        {'d', 7, true, {10, 10}, true, {10, 10}, 1},   // first finger: the pointer
+        {'d', 9, true, {90, 90}, true, {10, 10}, 2},   // second finger: counted only
+        {'m', 9, true, {95, 95}, true, {10, 10}, 2},   // its moves do not steer
+        {'m', 7, true, {30, 10}, true, {30, 10}, 2},   // the owner's moves do
+        {'u', 9, true, {95, 95}, true, {30, 10}, 1},   // the second lifts: still pressed
+        {'u', 7, true, {40, 10}, false, {40, 10}, 0},  // the owner lifts: released
+        {'d', 9, true, {50, 50}, true, {50, 50}, 1},   // a later finger owns it anew
         {'u', 9, true, {50, 50}, false, {50, 50}, 0},
-        {'d', 1, false, {5, 5}, true, {5, 5}, 1},       // a mouse counts as one touch
+        {'d', 1, false, {5, 5}, true, {5, 5}, 1},  // a mouse counts as one touch
         {'u', 1, false, {6, 5}, false, {6, 5}, 0},
     };
     PointerOwner p;

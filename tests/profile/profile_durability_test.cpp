@@ -33,13 +33,27 @@ void change(uint64_t seed, int i) {
     std::mt19937_64 r(seed * 1000003u + static_cast<uint64_t>(i));
     const int slot = static_cast<int>(r() % 20);
     switch (r() % 7) {
-        case 0: mc::setPrefs("coin", Base::currentCoin + 1); break;
-        case 1: mc::setPrefs("diamond", Base::currentDiamond + 1); break;
-        case 2: Base::AddUserSprite(1, false); break;
-        case 3: Base::AddRiviveMoney(1); break;
-        case 4: Base::setMaterialData(slot, 1); break;
-        case 5: Base::setHellData(slot, static_cast<int>(r() % 101)); break;
-        default: Base::SetSkinData(slot, true); break;
+        case 0:
+            mc::setPrefs("coin", Base::currentCoin + 1);
+            break;
+        case 1:
+            mc::setPrefs("diamond", Base::currentDiamond + 1);
+            break;
+        case 2:
+            Base::AddUserSprite(1, false);
+            break;
+        case 3:
+            Base::AddRiviveMoney(1);
+            break;
+        case 4:
+            Base::setMaterialData(slot, 1);
+            break;
+        case 5:
+            Base::setHellData(slot, static_cast<int>(r() % 101));
+            break;
+        default:
+            Base::SetSkinData(slot, true);
+            break;
     }
 }
 
@@ -47,12 +61,13 @@ void change(uint64_t seed, int i) {
 std::vector<std::string> expectedAfter(uint64_t seed, int n) {
     Statics::resetAll();
     Prefs::setCurrent(Prefs::openInMemory());
-    for (int i = 0; i < n; ++i) change(seed, i);
+    for (int i = 0; i < n; ++i)
+        change(seed, i);
     std::vector<std::string> v;
     for (const char* k : kKeys) {
-        v.push_back(Prefs::HasKey(k) ? std::to_string(Prefs::GetInt(k, -1)) + "|" +
-                                           Prefs::GetString(k, "")
-                                     : "absent");
+        v.push_back(Prefs::HasKey(k)
+                        ? std::to_string(Prefs::GetInt(k, -1)) + "|" + Prefs::GetString(k, "")
+                        : "absent");
     }
     return v;
 }
@@ -121,7 +136,8 @@ TEST(ProfileDurabilitySlow, KilledGameKeepsEveryFinishedProfileChange) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         int n = 0;
-        while (read(fds[0], &n, sizeof n) == sizeof n) finished = n;
+        while (read(fds[0], &n, sizeof n) == sizeof n)
+            finished = n;
         close(fds[0]);
 
         // A child killed before it created the store finished nothing and left no file.
@@ -134,10 +150,12 @@ TEST(ProfileDurabilitySlow, KilledGameKeepsEveryFinishedProfileChange) {
         const std::vector<std::string> next = expectedAfter(seed, finished + 1);
         std::string diff;
         for (size_t k = 0; k < got.size(); ++k) {
-            if (got[k] != after[k]) diff += std::string(kKeys[k]) + " = " + got[k] + ", expected " + after[k] + "; ";
+            if (got[k] != after[k])
+                diff += std::string(kKeys[k]) + " = " + got[k] + ", expected " + after[k] + "; ";
         }
         EXPECT_TRUE(got == after || got == next)
-            << "round " << round << " (seed " << seed << "): " << finished << " changes finished; " << diff;
+            << "round " << round << " (seed " << seed << "): " << finished << " changes finished; "
+            << diff;
     }
     Statics::resetAll();
     fs::remove_all(dir);

@@ -17,7 +17,7 @@ namespace rf {
 namespace {
 
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     test::Harness h;
     Prefs& prefs() { return h.prefs(); }
     // Builds the game's scene; with `run`, one frame runs too (its starts: the daily login
@@ -148,7 +148,8 @@ TEST_F(ProfileTest, PackedListsAreRepairedOrIgnoredByKind) {
     launch();
     EXPECT_EQ(prefs().getString("strHellData"), Base::zeroList());
     EXPECT_EQ(prefs().getString("strShopData"), Base::zeroList());
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Base::getHellData(i), 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Base::getHellData(i), 0);
     // Materials and skins are repaired in memory only; what is stored stays for a later fix.
     EXPECT_EQ(Base::strMaterial, Base::zeroList());
     EXPECT_EQ(prefs().getString("strMaterial"), "5,5");
@@ -199,10 +200,10 @@ TEST_F(ProfileTest, CappedAndUncappedStaminaGrants) {
         int want;
     };
     const Case cases[] = {
-        {max - 2, 5, true, max},           // fills to the maximum
-        {max + 7, 3, true, max + 7},       // never takes away what uncapped grants gave
-        {max, 10, false, max + 10},        // uncapped goes beyond
-        {1, -2, false, 1},                 // a result below 0 is refused
+        {max - 2, 5, true, max},      // fills to the maximum
+        {max + 7, 3, true, max + 7},  // never takes away what uncapped grants gave
+        {max, 10, false, max + 10},   // uncapped goes beyond
+        {1, -2, false, 1},            // a result below 0 is refused
         {0, 1, true, 1},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,6 @@
 #include "scene/scene_checks.h"
 #include "support/harness.h"
 
-
 namespace rf {
 namespace {
 
@@ -28,7 +27,8 @@ struct Coverage {
     std::array<std::string, 360> at;
     int count(const std::string& tag) const {
         int n = 0;
-        for (const std::string& s : at) n += s == tag;
+        for (const std::string& s : at)
+            n += s == tag;
         return n;
     }
     const std::string& under(float degrees) const {
@@ -40,7 +40,8 @@ struct Coverage {
         std::vector<std::pair<int, bool>> out;
         int start = -1;
         for (int i = 0; i < 360; ++i) {
-            if (!at[static_cast<size_t>(i)].empty() && at[static_cast<size_t>((i + 359) % 360)].empty()) {
+            if (!at[static_cast<size_t>(i)].empty() &&
+                at[static_cast<size_t>((i + 359) % 360)].empty()) {
                 start = i;
                 break;
             }
@@ -54,7 +55,8 @@ struct Coverage {
                 continue;
             }
             int len = 0;
-            while (i + len < 360 && at[static_cast<size_t>((start + i + len) % 360)].empty()) ++len;
+            while (i + len < 360 && at[static_cast<size_t>((start + i + len) % 360)].empty())
+                ++len;
             const std::string& before = at[static_cast<size_t>((start + i + 359) % 360)];
             const std::string& after = at[static_cast<size_t>((start + i + len) % 360)];
             out.push_back({len, before == "Untagged" || after == "Untagged"});
@@ -70,14 +72,15 @@ Coverage coverageOf(GameObject* layer, float inner, float outer, float thickness
         const test::PieceArc arc = test::expectRingPiece(piece, inner, outer, thickness);
         for (int d = 0; d < 360; ++d) {
             const float centre = static_cast<float>(d) + 0.5f;
-            if (std::abs(angleDiff(centre, arc.middle)) < 0.5f * arc.arc) c.at[static_cast<size_t>(d)] = piece->tag();
+            if (std::abs(angleDiff(centre, arc.middle)) < 0.5f * arc.arc)
+                c.at[static_cast<size_t>(d)] = piece->tag();
         }
     }
     return c;
 }
 
 class LevelContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h.load([this](Scene& s) {
             GameObject* tower = s.createObject("Tower");
@@ -111,7 +114,8 @@ TEST_F(LevelContentTest, EveryPoolHoldsItsTemplatesUnderUniqueRegisteredNames) {
             EXPECT_TRUE(Templates::find(t.name()) == t) << t.name();
         }
     }
-    for (const Template* t : {&base->finish, &base->UnitGeom, &base->boost, &base->flash, &base->pumpin}) {
+    for (const Template* t :
+         {&base->finish, &base->UnitGeom, &base->boost, &base->flash, &base->pumpin}) {
         ASSERT_TRUE(*t);
         EXPECT_TRUE(names.insert(t->name()).second) << "duplicate " << t->name();
         EXPECT_TRUE(Templates::find(t->name()) == *t) << t->name();
@@ -161,8 +165,10 @@ TEST_F(LevelContentTest, DifficultyRisesFromBeginToHell) {
             sum += static_cast<float>(c.count("Fail")) / 360.0f;
             if (g == 0) {
                 int deadlyPieces = 0;
-                for (GameObject* p : test::ringPieces(layer)) deadlyPieces += p->compareTag("Fail");
-                EXPECT_LE(deadlyPieces, 1) << def.name << ": a first ring has at most one deadly piece";
+                for (GameObject* p : test::ringPieces(layer))
+                    deadlyPieces += p->compareTag("Fail");
+                EXPECT_LE(deadlyPieces, 1)
+                    << def.name << ": a first ring has at most one deadly piece";
             }
             if (g == 5) {
                 EXPECT_GE(c.count("Fail"), 100) << def.name << ": hell rings are mostly danger";
@@ -179,7 +185,10 @@ TEST_F(LevelContentTest, DifficultyRisesFromBeginToHell) {
     int singleGap = 0;
     for (size_t i = 0; i < all[5]->size(); ++i) {
         const RingDef& def = content.pools[5][i];
-        singleGap += coverageOf(build((*all[5])[i]), def.innerRadius, def.outerRadius, def.thickness).gaps().size() == 1;
+        singleGap +=
+            coverageOf(build((*all[5])[i]), def.innerRadius, def.outerRadius, def.thickness)
+                .gaps()
+                .size() == 1;
     }
     EXPECT_GE(singleGap, 3);
 }
@@ -213,8 +222,8 @@ TEST_F(LevelContentTest, DecorationsAndItemHoldersSitOnTheRightGround) {
         }
     }
     EXPECT_GE(holders, 8);
-    for (const char* tag : {"wall", "window", "fence", "warning labels", "candy", "miner lamp", "zhizhu",
-                            "dragonfruit", "Fail_0", "coin", "diamond", "crown"}) {
+    for (const char* tag : {"wall", "window", "fence", "warning labels", "candy", "miner lamp",
+                            "zhizhu", "dragonfruit", "Fail_0", "coin", "diamond", "crown"}) {
         EXPECT_TRUE(seen.count(tag)) << tag << " is on no template";
     }
 }
@@ -226,7 +235,8 @@ TEST_F(LevelContentTest, FinishRingIsWholeAndTaggedFinish) {
     const RingDef& def = ringPools().finish;
     const Coverage c = coverageOf(layer, def.innerRadius, def.outerRadius, def.thickness);
     EXPECT_EQ(c.count("Finish"), 360);
-    for (GameObject* p : test::childrenOf(layer)) EXPECT_EQ(p->tag(), "Finish");
+    for (GameObject* p : test::childrenOf(layer))
+        EXPECT_EQ(p->tag(), "Finish");
 }
 
 TEST_F(LevelContentTest, ColumnSegmentIsAFifteenUnitCylinderCentredOnItsOrigin) {
@@ -240,9 +250,11 @@ TEST_F(LevelContentTest, ColumnSegmentIsAFifteenUnitCylinderCentredOnItsOrigin) 
     EXPECT_NEAR(m->bounds.extents.x, kColumnRadius, 1e-3f);
     EXPECT_LT(kColumnRadius, ringPools().pools[0][0].innerRadius) << "the rings clear the column";
     std::set<int> heights;
-    for (const Vec3& v : m->vertices) heights.insert(static_cast<int>(std::lround(v.y * 100.0f)));
+    for (const Vec3& v : m->vertices)
+        heights.insert(static_cast<int>(std::lround(v.y * 100.0f)));
     EXPECT_GE(heights.size(), 4u) << "the finish cut needs side rings to split";
-    EXPECT_EQ(seg->getComponent<MeshRenderer>()->sharedMaterial(), sharedMaterials().baseCylinderRef);
+    EXPECT_EQ(seg->getComponent<MeshRenderer>()->sharedMaterial(),
+              sharedMaterials().baseCylinderRef);
 }
 
 TEST_F(LevelContentTest, PickupTemplatesCarryTheirTriggers) {
@@ -272,8 +284,10 @@ TEST_F(LevelContentTest, FirstPlatformStandsUnderTheBallWithDecorationsToHide) {
     EXPECT_EQ(c.under(270.0f), "Untagged") << "the ball starts over safe ground";
     EXPECT_FALSE(c.gaps().empty());
     std::set<std::string> tags;
-    for (GameObject* d : test::childrenOf(first)) tags.insert(d->tag());
-    for (const char* t : {"candy", "zhizhu", "wall", "dragonfruit"}) EXPECT_TRUE(tags.count(t)) << t;
+    for (GameObject* d : test::childrenOf(first))
+        tags.insert(d->tag());
+    for (const char* t : {"candy", "zhizhu", "wall", "dragonfruit"})
+        EXPECT_TRUE(tags.count(t)) << t;
 
     GameObject* branch = base->mainBranch.get();
     ASSERT_TRUE(branch);

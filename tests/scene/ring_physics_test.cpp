@@ -15,7 +15,7 @@ namespace rf {
 namespace {
 
 class Reports : public Behaviour {
-public:
+  public:
     std::vector<std::string> contacts;  // tags of touched colliders' objects
     std::vector<std::string> triggers;  // tags of entered trigger volumes
     void onCollisionEnter(Collision& c) override { contacts.push_back(c.gameObject->tag()); }
@@ -30,7 +30,9 @@ struct DropCase {
     const char* firstContact;  // "" = falls through
     const char* firstTrigger;  // "" = none
 };
-void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RingDropTest : public ::testing::TestWithParam<DropCase> {};
 
@@ -53,7 +55,8 @@ TEST_P(RingDropTest, BallMeetsWhatIsUnderIt) {
     ball->addComponent<SphereCollider>()->radius = 0.8f;
     auto* reports = ball->addComponent<Reports>();
 
-    for (int i = 0; i < 120 && reports->contacts.empty(); ++i) world.step(scene, 1.0f / 60.0f);
+    for (int i = 0; i < 120 && reports->contacts.empty(); ++i)
+        world.step(scene, 1.0f / 60.0f);
 
     const std::string contact = reports->contacts.empty() ? "" : reports->contacts.front();
     const std::string trigger = reports->triggers.empty() ? "" : reports->triggers.front();
@@ -67,13 +70,14 @@ TEST_P(RingDropTest, BallMeetsWhatIsUnderIt) {
 // Twelve sectors; sector 10 (centred on 210 degrees) comes under the ball at a yaw of -60.
 INSTANTIATE_TEST_SUITE_P(
     Drops, RingDropTest,
-    ::testing::Values(DropCase{"SafeSectorUnderTheBall", "SSSSSSSSS___", 0.0f, {}, "Untagged", ""},
-                      DropCase{"DeadlySectorUnderTheBall", "FSSSSSSSS___", 0.0f, {}, "Fail", ""},
-                      DropCase{"GapTurnedUnderTheBall", "SSSSSSSSS___", -60.0f, {}, "", ""},
-                      DropCase{"NarrowestGapLetsTheBallThrough", "SSSSSSSSSS_S", -60.0f, {}, "", ""},
-                      DropCase{"ItemOverTheBallsLanding", "SSSSSSSSS___", 0.0f, {{"coin", 0}}, "Untagged",
-                               "coin"},
-                      DropCase{"FinishRing", "XXXXXXXXXXXX", 37.0f, {}, "Finish", ""}),
+    ::testing::Values(
+        DropCase{"SafeSectorUnderTheBall", "SSSSSSSSS___", 0.0f, {}, "Untagged", ""},
+        DropCase{"DeadlySectorUnderTheBall", "FSSSSSSSS___", 0.0f, {}, "Fail", ""},
+        DropCase{"GapTurnedUnderTheBall", "SSSSSSSSS___", -60.0f, {}, "", ""},
+        DropCase{"NarrowestGapLetsTheBallThrough", "SSSSSSSSSS_S", -60.0f, {}, "", ""},
+        DropCase{
+            "ItemOverTheBallsLanding", "SSSSSSSSS___", 0.0f, {{"coin", 0}}, "Untagged", "coin"},
+        DropCase{"FinishRing", "XXXXXXXXXXXX", 37.0f, {}, "Finish", ""}),
     [](const ::testing::TestParamInfo<DropCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

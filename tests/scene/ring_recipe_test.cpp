@@ -11,7 +11,6 @@
 #include "scene/SharedMaterials.h"
 #include "scene/scene_checks.h"
 
-
 namespace rf {
 namespace {
 
@@ -30,10 +29,12 @@ struct RingCase {
     float maxPieceArc;
     std::vector<ExpectedPiece> pieces;
 };
-void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RingPiecesTest : public ::testing::TestWithParam<RingCase> {
-protected:
+  protected:
     void SetUp() override { Statics::resetAll(); }
     Scene scene;
 };
@@ -51,7 +52,8 @@ TEST_P(RingPiecesTest, SectorsBecomeMergedTaggedPieces) {
     for (size_t i = 0; i < pieces.size(); ++i) {
         const ExpectedPiece& e = c.pieces[i];
         EXPECT_EQ(pieces[i]->tag(), e.tag) << "piece " << i;
-        const test::PieceArc arc = test::expectRingPiece(pieces[i], def.innerRadius, def.outerRadius, def.thickness);
+        const test::PieceArc arc =
+            test::expectRingPiece(pieces[i], def.innerRadius, def.outerRadius, def.thickness);
         EXPECT_NEAR(arc.arc, e.arc, 0.05f) << "piece " << i;
         EXPECT_NEAR(angleDiff(arc.middle, e.start + 0.5f * e.arc), 0.0f, 0.05f) << "piece " << i;
         EXPECT_TRUE(pieces[i]->getComponent<MeshCollider>()) << "piece " << i;
@@ -62,19 +64,35 @@ TEST_P(RingPiecesTest, SectorsBecomeMergedTaggedPieces) {
 INSTANTIATE_TEST_SUITE_P(
     Rings, RingPiecesTest,
     ::testing::Values(
-        RingCase{"OneRunSplitIntoEqualPieces", "SSSSSSSSS___", 120.0f,
+        RingCase{"OneRunSplitIntoEqualPieces",
+                 "SSSSSSSSS___",
+                 120.0f,
                  {{"Untagged", 255, 90}, {"Untagged", 345, 90}, {"Untagged", 75, 90}}},
-        RingCase{"RunsMergeAcrossTheSeam", "FSSSS____F", 360.0f,
+        RingCase{"RunsMergeAcrossTheSeam",
+                 "FSSSS____F",
+                 360.0f,
                  {{"Untagged", 288, 144}, {"Fail", 216, 72}}},
-        RingCase{"SafeSectorUnderTheBall", "SFFFFFFFFF__", 360.0f,
+        RingCase{"SafeSectorUnderTheBall",
+                 "SFFFFFFFFF__",
+                 360.0f,
                  {{"Untagged", 255, 30}, {"Fail", 285, 270}}},
-        RingCase{"ThirdKindAndUnknownCharacters", "SCCQ__", 360.0f,
+        RingCase{"ThirdKindAndUnknownCharacters",
+                 "SCCQ__",
+                 360.0f,
                  {{"Untagged", 240, 60}, {"chenshi", 300, 120}, {"Untagged", 60, 60}}},
-        RingCase{"FullFinishRing", "XXXXXXXXXXXX", 120.0f,
+        RingCase{"FullFinishRing",
+                 "XXXXXXXXXXXX",
+                 120.0f,
                  {{"Finish", 255, 120}, {"Finish", 15, 120}, {"Finish", 135, 120}}},
-        RingCase{"SixteenNarrowSectors", "SSFFSSFFSSFFSS__", 120.0f,
-                 {{"Untagged", 258.75f, 45}, {"Fail", 303.75f, 45}, {"Untagged", 348.75f, 45},
-                  {"Fail", 33.75f, 45}, {"Untagged", 78.75f, 45}, {"Fail", 123.75f, 45},
+        RingCase{"SixteenNarrowSectors",
+                 "SSFFSSFFSSFFSS__",
+                 120.0f,
+                 {{"Untagged", 258.75f, 45},
+                  {"Fail", 303.75f, 45},
+                  {"Untagged", 348.75f, 45},
+                  {"Fail", 33.75f, 45},
+                  {"Untagged", 78.75f, 45},
+                  {"Fail", 123.75f, 45},
                   {"Untagged", 168.75f, 45}}},
         RingCase{"OnlyGaps", "______", 120.0f, {}}),
     [](const ::testing::TestParamInfo<RingCase>& row) { return std::string(row.param.name); });
@@ -84,11 +102,13 @@ TEST(RingRecipe, PiecesUseTheSharedMaterialsUnlessTheDefGivesOthers) {
     Scene scene;
     const SharedMaterials& shared = sharedMaterials();
     GameObject* plain = makeRing(scene, {.sectors = "SFC_X_"});
-    std::vector<MaterialRef> want = {shared.platformRef, shared.badassRef, shared.chenshi, shared.finish};
+    std::vector<MaterialRef> want = {shared.platformRef, shared.badassRef, shared.chenshi,
+                                     shared.finish};
     std::vector<GameObject*> pieces = test::childrenOf(plain);
     ASSERT_EQ(pieces.size(), want.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
-        EXPECT_EQ(pieces[i]->getComponent<MeshRenderer>()->sharedMaterial(), want[i]) << pieces[i]->tag();
+        EXPECT_EQ(pieces[i]->getComponent<MeshRenderer>()->sharedMaterial(), want[i])
+            << pieces[i]->tag();
     }
 
     auto own = std::make_shared<Material>("own");
@@ -102,7 +122,8 @@ TEST(RingRecipe, PiecesUseTheSharedMaterialsUnlessTheDefGivesOthers) {
 TEST(RingRecipe, SectionFollowsTheDef) {
     Statics::resetAll();
     Scene scene;
-    const RingDef def{.sectors = "SS__", .innerRadius = 2.5f, .outerRadius = 5.0f, .thickness = 0.6f};
+    const RingDef def{
+        .sectors = "SS__", .innerRadius = 2.5f, .outerRadius = 5.0f, .thickness = 0.6f};
     GameObject* layer = makeRing(scene, def);
     for (GameObject* p : test::childrenOf(layer)) {
         test::expectRingPiece(p, def.innerRadius, def.outerRadius, def.thickness);
@@ -127,7 +148,8 @@ TEST(RingRecipe, CurvesAreSmoothEnoughToLookRound) {
             rim.push_back(angleOf(v));
     }
     std::sort(rim.begin(), rim.end());
-    rim.erase(std::unique(rim.begin(), rim.end(), [](float a, float b) { return std::abs(a - b) < 1e-3f; }),
+    rim.erase(std::unique(rim.begin(), rim.end(),
+                          [](float a, float b) { return std::abs(a - b) < 1e-3f; }),
               rim.end());
     EXPECT_GE(rim.size(), 72u) << "a full ring needs at least one segment per 5 degrees";
 }
@@ -141,11 +163,12 @@ TEST(RingRecipe, DecorationsStandOnTheirSectorAndItemHoldersOnTheBallsCircle) {
     Statics::resetAll();
     Scene scene;
     const std::vector<DecorationCase> cases = {
-        {"wall", false},   {"window", false},      {"fence", false},       {"warning labels", false},
-        {"candy", false},  {"miner lamp", false},  {"zhizhu", false},      {"dragonfruit", false},
-        {"Fail_0", false}, {"coin", true},         {"diamond", true},      {"crown", true}};
+        {"wall", false},   {"window", false},     {"fence", false},  {"warning labels", false},
+        {"candy", false},  {"miner lamp", false}, {"zhizhu", false}, {"dragonfruit", false},
+        {"Fail_0", false}, {"coin", true},        {"diamond", true}, {"crown", true}};
     RingDef def{.sectors = "SSSSSSSSSSSS"};
-    for (size_t i = 0; i < cases.size(); ++i) def.decorations.push_back({cases[i].tag, static_cast<int>(i)});
+    for (size_t i = 0; i < cases.size(); ++i)
+        def.decorations.push_back({cases[i].tag, static_cast<int>(i)});
     GameObject* layer = makeRing(scene, def);
     std::vector<GameObject*> children = test::childrenOf(layer);
     const size_t pieceCount = test::ringPieces(layer).size();
@@ -185,7 +208,8 @@ TEST(RingRecipe, DecorationsStandOnTheirSectorAndItemHoldersOnTheBallsCircle) {
             EXPECT_NEAR(at.y, def.thickness, 1e-4f) << "stands on the ring top";
             EXPECT_GE(r, def.innerRadius);
             EXPECT_LE(r, def.outerRadius);
-            EXPECT_FALSE(d->getComponentInChildren<Collider>(true)) << "decorations never stop the ball";
+            EXPECT_FALSE(d->getComponentInChildren<Collider>(true))
+                << "decorations never stop the ball";
         }
     }
 }
@@ -205,9 +229,12 @@ struct PickupCase {
 TEST(RingRecipe, PickupsHaveAVisibleHolderAndATriggerChild) {
     Statics::resetAll();
     Scene scene;
-    for (const PickupCase& c : std::vector<PickupCase>{{"Boost", "boost"}, {"Flash", "flash"},
-                                                      {"pumpin", "pumpin"}, {"coin", "coin"},
-                                                      {"diamond", "diamond"}, {"crown", "crown"}}) {
+    for (const PickupCase& c : std::vector<PickupCase>{{"Boost", "boost"},
+                                                       {"Flash", "flash"},
+                                                       {"pumpin", "pumpin"},
+                                                       {"coin", "coin"},
+                                                       {"diamond", "diamond"},
+                                                       {"crown", "crown"}}) {
         SCOPED_TRACE(c.trigger);
         GameObject* p = makePickup(scene, c.trigger);
         ASSERT_TRUE(p);

@@ -33,7 +33,8 @@ inline const Mesh* meshOf(const GameObject* o) {
 
 inline std::vector<GameObject*> childrenOf(GameObject* layer) {
     std::vector<GameObject*> out;
-    for (Transform* t : layer->transform().children()) out.push_back(t->gameObject());
+    for (Transform* t : layer->transform().children())
+        out.push_back(t->gameObject());
     return out;
 }
 
@@ -64,7 +65,8 @@ inline void expectWellFormedMesh(const Mesh& m, const std::string& what) {
     ASSERT_EQ(m.triangles.size() % 3, 0u);
     ASSERT_EQ(m.normals.size(), m.vertices.size());
     ASSERT_EQ(m.uv.size(), m.vertices.size());
-    for (const Vec3& n : m.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
+    for (const Vec3& n : m.normals)
+        ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
     int wrong = 0;
     for (size_t t = 0; t < m.triangles.size(); t += 3) {
         const int ia = m.triangles[t], ib = m.triangles[t + 1], ic = m.triangles[t + 2];
@@ -108,7 +110,8 @@ inline PieceArc expectRingPiece(GameObject* piece, float inner, float outer, flo
     const Transform& t = piece->transform();
     float lo = 1e9f, hi = -1e9f;
     for (const Vec3& v : m->vertices) {
-        const Vec3 w = t.parent() ? t.parent()->inverseTransformPoint(t.transformPoint(v)) : t.transformPoint(v);
+        const Vec3 w = t.parent() ? t.parent()->inverseTransformPoint(t.transformPoint(v))
+                                  : t.transformPoint(v);
         const float r = std::sqrt(w.x * w.x + w.z * w.z);
         EXPECT_GE(r, inner - 1e-3f);
         EXPECT_LE(r, outer + 1e-3f);

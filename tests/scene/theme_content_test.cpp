@@ -22,9 +22,12 @@ namespace rf {
 namespace {
 
 float distance(const Color& a, const Color& b) {
-    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                     (a.b - b.b) * (a.b - b.b));
 }
-float saturation(const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+float saturation(const Color& c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
 
 // Brightness spread of a texture's pixels: stripes show as a wide spread.
 float brightnessSpread(const Texture* t) {
@@ -39,7 +42,7 @@ float brightnessSpread(const Texture* t) {
 }
 
 class ThemeContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Statics::resetAll();
         Scene::setCurrent(&scene);
@@ -58,8 +61,12 @@ protected:
         }
         return out;
     }
-    Theme* boss() const { return themes->m_BossTheme.get() ? themes->m_BossTheme->getComponent<Theme>() : nullptr; }
-    static Color effectiveLight(const Theme& t) { return t.m_ThemeLight == Color{0, 0, 0, 0} ? t.m_baseLight : t.m_ThemeLight; }
+    Theme* boss() const {
+        return themes->m_BossTheme.get() ? themes->m_BossTheme->getComponent<Theme>() : nullptr;
+    }
+    static Color effectiveLight(const Theme& t) {
+        return t.m_ThemeLight == Color{0, 0, 0, 0} ? t.m_baseLight : t.m_ThemeLight;
+    }
 
     Scene scene;
     Transform* camera = nullptr;
@@ -86,11 +93,13 @@ TEST_F(ThemeContentTest, SixteenSlotsWithSomeLeftToTheBossTheme) {
     EXPECT_LE(empty, 3);
     EXPECT_EQ(types.size(), 7u) << "every theme type appears";
     ASSERT_TRUE(boss());
-    for (Theme* t : levelThemes()) EXPECT_NE(t, boss());
+    for (Theme* t : levelThemes())
+        EXPECT_NE(t, boss());
     EXPECT_TRUE(themes->m_BackGroundParent.get());
     EXPECT_TRUE(themes->m_EffectParent.get());
     ASSERT_TRUE(themes->m_BackGroundBase.get());
-    EXPECT_EQ(themes->m_BackGroundParent->transform().parent(), camera) << "the backdrop follows the view";
+    EXPECT_EQ(themes->m_BackGroundParent->transform().parent(), camera)
+        << "the backdrop follows the view";
     EXPECT_EQ(themes->m_BackGroundBase->getComponent<MeshRenderer>()->sharedMaterial(),
               sharedMaterials().backgroundRef);
 }
@@ -123,7 +132,8 @@ TEST_F(ThemeContentTest, BossThemeIsDarkAndRed) {
     const Color light = effectiveLight(*b);
     EXPECT_GT(light.r, 2.0f * light.g);
     EXPECT_GT(light.r, 2.0f * light.b);
-    for (Theme* t : levelThemes()) EXPECT_LT(luminance(light), luminance(effectiveLight(*t)));
+    for (Theme* t : levelThemes())
+        EXPECT_LT(luminance(light), luminance(effectiveLight(*t)));
     ASSERT_TRUE(b->m_Panzi);
     EXPECT_LT(luminance(b->m_Panzi->color()), 0.2f);
     // Its backdrop has its own ground rather than the scheme's colour.
@@ -174,7 +184,8 @@ TEST_F(ThemeContentTest, ChoosingAThemeShowsItsBackdropAndEmptySlotsFallBackToTh
         EXPECT_EQ(chosen, slot ? slot->getComponent<Theme>() : boss());
         EXPECT_FALSE(themes->m_BackGroundBase->activeSelf());
         int shown = 0;
-        for (Transform* c : themes->m_BackGroundParent->transform().children()) shown += c->gameObject()->activeSelf();
+        for (Transform* c : themes->m_BackGroundParent->transform().children())
+            shown += c->gameObject()->activeSelf();
         EXPECT_EQ(shown, 1);
     }
 }
@@ -187,10 +198,12 @@ TEST_F(ThemeContentTest, DeadlyMaterialsAreStripedAndSafeOnesAreNot) {
     all.push_back(boss());
     for (Theme* t : all) {
         if (t->m_DiePanzi) {
-            EXPECT_GT(brightnessSpread(t->m_DiePanzi->texture().get()), 0.4f) << t->gameObject()->name();
+            EXPECT_GT(brightnessSpread(t->m_DiePanzi->texture().get()), 0.4f)
+                << t->gameObject()->name();
         }
         if (t->m_Panzi) {
-            EXPECT_LT(brightnessSpread(t->m_Panzi->texture().get()), 0.1f) << t->gameObject()->name();
+            EXPECT_LT(brightnessSpread(t->m_Panzi->texture().get()), 0.1f)
+                << t->gameObject()->name();
         }
     }
 }
@@ -229,8 +242,8 @@ TEST(ColorSchemes, InstallFillsEveryListAndSharesTheContentReferences) {
     Scene scene;
     auto* colors = scene.createObject("Ball")->addComponent<colorManager>();
     installColorSchemes(*colors);
-    for (const auto* list : {&colors->mcC, &colors->platform, &colors->baseCylinder, &colors->BadassRefList,
-                             &colors->background}) {
+    for (const auto* list : {&colors->mcC, &colors->platform, &colors->baseCylinder,
+                             &colors->BadassRefList, &colors->background}) {
         ASSERT_EQ(list->size(), 10u);
         for (const MaterialRef& m : *list) {
             ASSERT_TRUE(m);

@@ -25,13 +25,17 @@ struct Rgb {
     int r, g, b;
 };
 
-constexpr Rgb hex(unsigned v) { return {static_cast<int>(v >> 16 & 0xff), static_cast<int>(v >> 8 & 0xff), static_cast<int>(v & 0xff)}; }
+constexpr Rgb hex(unsigned v) {
+    return {static_cast<int>(v >> 16 & 0xff), static_cast<int>(v >> 8 & 0xff),
+            static_cast<int>(v & 0xff)};
+}
 
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // rows from the top
     Rgb at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
@@ -59,14 +63,19 @@ constexpr Region kWhole{0, 0, 1, 1};
 
 template <class F>
 void forEach(const Picture& p, Region r, F&& f) {
-    const int x0 = static_cast<int>(r.x0 * static_cast<float>(p.width)), x1 = static_cast<int>(r.x1 * static_cast<float>(p.width));
-    const int y0 = static_cast<int>(r.y0 * static_cast<float>(p.height)), y1 = static_cast<int>(r.y1 * static_cast<float>(p.height));
+    const int x0 = static_cast<int>(r.x0 * static_cast<float>(p.width)),
+              x1 = static_cast<int>(r.x1 * static_cast<float>(p.width));
+    const int y0 = static_cast<int>(r.y0 * static_cast<float>(p.height)),
+              y1 = static_cast<int>(r.y1 * static_cast<float>(p.height));
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) f(p.at(x, y));
+        for (int x = x0; x < x1; ++x)
+            f(p.at(x, y));
     }
 }
 
-int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+int distance(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
 
 // Share of the region's pixels within `tolerance` (per channel) of `c`.
 double shareNear(const Picture& p, Region r, Rgb c, int tolerance) {
@@ -93,27 +102,34 @@ bool haveProgram(const char* name) {
     return std::system(cmd.c_str()) == 0;
 }
 
-const char* const kAllPictures[] = {"menu", "skins", "gifts", "resource", "run", "fail", "finish", "leaderboard",
-                                    "privacy", "tablet", "landscape", "pause", "menu_zh", "offer", "hell", "sevenday", "advert"};
-const char* const kPortrait[] = {"menu", "skins", "gifts", "resource", "run", "fail", "finish",
-                                 "leaderboard", "privacy", "pause", "menu_zh", "offer", "hell", "sevenday", "advert"};
+const char* const kAllPictures[] = {"menu",      "skins",  "gifts",       "resource", "run",
+                                    "fail",      "finish", "leaderboard", "privacy",  "tablet",
+                                    "landscape", "pause",  "menu_zh",     "offer",    "hell",
+                                    "sevenday",  "advert"};
+const char* const kPortrait[] = {"menu",    "skins",  "gifts",       "resource", "run",
+                                 "fail",    "finish", "leaderboard", "privacy",  "pause",
+                                 "menu_zh", "offer",  "hell",        "sevenday", "advert"};
 
 // Runs the game once for the whole suite; the pictures are what every case looks at.
 class Screenshots : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         char pattern[] = "/tmp/ringfall-shots-XXXXXX";
         if (!mkdtemp(pattern)) return;
         dir_ = pattern;
         const std::string game = RINGFALL_BINARY;
         const std::string log = (fs::path(dir_) / "log.txt").string();
-        // Mesa's and fontconfig's own allocations stay alive to exit; they are not the game's leaks.
+        // Mesa's and fontconfig's own allocations stay alive to exit; they are not the game's
+        // leaks.
         const std::string common = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
         const std::string args = " --screenshot '" + dir_ + "' >>'" + log + "' 2>&1";
         // A real X server first (as a player's desktop), EGL offscreen when Xvfb is missing.
         int rc = -1;
         if (haveProgram("xvfb-run")) {
-            rc = std::system((common + "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER '" + game + "'" + args).c_str());
+            rc = std::system((common +
+                              "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER '" +
+                              game + "'" + args)
+                                 .c_str());
             how_ = "xvfb-run";
         }
         if (rc != 0) {
@@ -123,19 +139,22 @@ protected:
         ran_ = rc == 0;
         for (const char* name : kAllPictures) {
             Picture p;
-            if (loadPng(fs::path(dir_) / (std::string(name) + ".png"), p)) pictures_[name] = std::move(p);
+            if (loadPng(fs::path(dir_) / (std::string(name) + ".png"), p))
+                pictures_[name] = std::move(p);
         }
     }
     static void TearDownTestSuite() {
         std::error_code ec;
-        if (!dir_.empty() && !::testing::UnitTest::GetInstance()->Failed()) fs::remove_all(dir_, ec);
+        if (!dir_.empty() && !::testing::UnitTest::GetInstance()->Failed())
+            fs::remove_all(dir_, ec);
     }
 
     const Picture& picture(const std::string& name) {
         static const Picture none;
         auto it = pictures_.find(name);
         if (it == pictures_.end()) {
-            ADD_FAILURE() << name << ".png missing; game output in " << dir_ << "/log.txt (" << how_ << ")";
+            ADD_FAILURE() << name << ".png missing; game output in " << dir_ << "/log.txt (" << how_
+                          << ")";
             return none;
         }
         return it->second;
@@ -147,7 +166,8 @@ protected:
 };
 
 TEST_F(Screenshots, GameWritesEveryPictureAndExitsCleanly) {
-    EXPECT_TRUE(ran_) << "ringfall --screenshot failed; output in " << dir_ << "/log.txt (" << how_ << ")";
+    EXPECT_TRUE(ran_) << "ringfall --screenshot failed; output in " << dir_ << "/log.txt (" << how_
+                      << ")";
     for (const char* name : kPortrait) {
         const Picture& p = picture(name);
         EXPECT_GE(p.width, 200) << name;
@@ -172,7 +192,8 @@ TEST_F(Screenshots, NoPictureIsBlank) {
             ++counts[key];
         });
         long top = 0;
-        for (const auto& [key, n] : counts) top = std::max(top, n);
+        for (const auto& [key, n] : counts)
+            top = std::max(top, n);
         EXPECT_GT(colours.size(), 200u) << name << " has too few colours to be a drawn scene";
         EXPECT_LT(static_cast<double>(top) / (static_cast<double>(p.width) * p.height), 0.6)
             << name << " is mostly one colour";
@@ -189,7 +210,9 @@ struct ColourCase {
     double minShare;
 };
 
-std::ostream& operator<<(std::ostream& os, const ColourCase& c) { return os << c.picture << ": " << c.what; }
+std::ostream& operator<<(std::ostream& os, const ColourCase& c) {
+    return os << c.picture << ": " << c.what;
+}
 
 class ScreenshotColours : public Screenshots, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -198,7 +221,8 @@ TEST_P(ScreenshotColours, ShowsItsColour) {
     const Picture& p = picture(c.picture);
     if (p.rgb.empty()) return;
     const double share = shareNear(p, c.region, c.colour, c.tolerance);
-    EXPECT_GE(share, c.minShare) << c.picture << " shows too little " << c.what << " (" << share * 100 << "% of its area)";
+    EXPECT_GE(share, c.minShare) << c.picture << " shows too little " << c.what << " ("
+                                 << share * 100 << "% of its area)";
 }
 
 // Level 1 plays in the glass theme, which brings its own ring and deadly colours; the lit 3D

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "platform/session.h"
 #include "platform/prefs.h"
+#include "platform/session.h"
 
 namespace rf::test {
 
@@ -19,7 +19,7 @@ struct HarnessOptions {
 };
 
 class Harness {
-public:
+  public:
     explicit Harness(HarnessOptions options = {});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -46,7 +46,7 @@ public:
     // Pointer helpers in screen pixels.
     void tap(Vec2 at);
 
-private:
+  private:
     void start();
 
     HarnessOptions options_;

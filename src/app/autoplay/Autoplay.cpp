@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autoplay/GameSession.h"
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
@@ -12,10 +13,9 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "platform/saturate.h"
 #include "platform/render.h"
+#include "platform/saturate.h"
 #include "platform/time.h"
-#include "app/autoplay/GameSession.h"
 #include "scene/GameScene.h"
 
 namespace rf {
@@ -36,15 +36,19 @@ bool inArc(const Arc& arc, float a) {
     return rel <= arc.to - arc.from;
 }
 
-constexpr float kBallRadius = 0.8f;   // world units
-constexpr float kRingRadius = 4.0f;   // where the ball stands
-constexpr float kMargin = 2.0f;       // degrees kept clear beside the ball's footprint
+constexpr float kBallRadius = 0.8f;  // world units
+constexpr float kRingRadius = 4.0f;  // where the ball stands
+constexpr float kMargin = 2.0f;      // degrees kept clear beside the ball's footprint
 
 }  // namespace
 
-bool hellModeOpen() { return Base::currentLevel + 1 > 19; }
+bool hellModeOpen() {
+    return Base::currentLevel + 1 > 19;
+}
 
-PlayerModel PlayerModel::expert() { return PlayerModel{}; }
+PlayerModel PlayerModel::expert() {
+    return PlayerModel{};
+}
 
 // About a quarter of a second to react, a thumb that turns the tower by at most 400 degrees a
 // second, a few degrees off the aim, and a short rest between swipes.
@@ -79,11 +83,16 @@ PlayerModel PlayerModel::swiper() {
 }
 
 bool PlayerModel::byName(const std::string& name, PlayerModel& out) {
-    if (name == "expert") out = expert();
-    else if (name == "casual") out = casual();
-    else if (name == "novice") out = novice();
-    else if (name == "random") out = swiper();
-    else return false;
+    if (name == "expert")
+        out = expert();
+    else if (name == "casual")
+        out = casual();
+    else if (name == "novice")
+        out = novice();
+    else if (name == "random")
+        out = swiper();
+    else
+        return false;
     return true;
 }
 
@@ -94,10 +103,14 @@ std::vector<Arc> layerArcs(const GameObject& layer, float radius) {
         if (!piece->activeSelf() || !piece->alive()) continue;
         const std::string& tag = piece->tag();
         Arc::Kind kind;
-        if (tag == "Fail") kind = Arc::Deadly;
-        else if (tag == "Finish") kind = Arc::Finish;
-        else if (tag == "Untagged" || tag == "chenshi") kind = Arc::Safe;
-        else continue;
+        if (tag == "Fail")
+            kind = Arc::Deadly;
+        else if (tag == "Finish")
+            kind = Arc::Finish;
+        else if (tag == "Untagged" || tag == "chenshi")
+            kind = Arc::Safe;
+        else
+            continue;
         auto* collider = piece->getComponent<MeshCollider>();
         auto* filter = piece->getComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh || (collider && !collider->enabled)) continue;
@@ -143,7 +156,8 @@ void Autoplay::tapAt(Scene& scene, const GameObject& target) {
     if (!rt || !canvas) return;
     const CanvasPlacement place = placeCanvas(*canvas, Screen::width, Screen::height);
     const Rect r = place.toScreenFromBottom(rt->rect());
-    const Vec2 at{r.x + r.width * 0.5f, static_cast<float>(Screen::height) - (r.y + r.height * 0.5f)};
+    const Vec2 at{r.x + r.width * 0.5f,
+                  static_cast<float>(Screen::height) - (r.y + r.height * 0.5f)};
     input_->clear();
     input_->press(at);
     input_->release();
@@ -187,10 +201,11 @@ void Autoplay::think(Session& session) {
         return o && o->activeInHierarchy();
     };
     if (open("Canvas/houseAdvert/card")) return;  // an advert runs its course
-    const char* const dismiss[][2] = {{"Canvas/reviveGuide", "Canvas/reviveGuide/card/no"},
-                                      {"Canvas/7day", "Canvas/7day/C/button"},
-                                      {"Canvas/AnChanceToGetRevive", "Canvas/AnChanceToGetRevive/card/later"},
-                                      {"Canvas/giftOffer", "Canvas/giftOffer/card/close"}};
+    const char* const dismiss[][2] = {
+        {"Canvas/reviveGuide", "Canvas/reviveGuide/card/no"},
+        {"Canvas/7day", "Canvas/7day/C/button"},
+        {"Canvas/AnChanceToGetRevive", "Canvas/AnChanceToGetRevive/card/later"},
+        {"Canvas/giftOffer", "Canvas/giftOffer/card/close"}};
     for (const auto& d : dismiss) {
         if (!open(d[0])) continue;
         if (open(d[1])) tapButton(scene, d[1]);  // the offer's close control comes after 5 s
@@ -219,8 +234,10 @@ void Autoplay::think(Session& session) {
         return;
     }
     if (mc::stat == mc::WAITTING && shown(ui->mainScence) && shown(ui->MM)) {
-        if (hellStage > 0 && Base::currentTickets > 0 && hellModeOpen()) tapButton(scene, "Canvas/SafeArea/mainScence/MM/hell");
-        else tapButton(scene, "Canvas/SafeArea/mainScence/MM/play");
+        if (hellStage > 0 && Base::currentTickets > 0 && hellModeOpen())
+            tapButton(scene, "Canvas/SafeArea/mainScence/MM/hell");
+        else
+            tapButton(scene, "Canvas/SafeArea/mainScence/MM/play");
         return;
     }
     if (mc::stat == mc::PLAYING && ball->isGameStarted && ball->isActive) steer(*ball, *base);
@@ -282,7 +299,8 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
     };
     // A person looks through the gap the ball is dropping into at the ring below it, once the
     // ball will be through before a turn begun now takes effect.
-    if (lookAhead_ && vy < 0 && !solid(ballAngle) && id + 1 < static_cast<int>(base.platforms.size()) &&
+    if (lookAhead_ && vy < 0 && !solid(ballAngle) &&
+        id + 1 < static_cast<int>(base.platforms.size()) &&
         framesUntilDown(ringY - 0.2f - 2.0f * kBallRadius) <= model_.reactionFrames) {
         if (GameObject* below = base.platforms[static_cast<size_t>(id + 1)].get()) {
             if (nextLayer_.get() != below) {
@@ -298,13 +316,15 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
         }
     }
     bool hasDeadly = false;
-    for (const Arc& arc : *arcs) hasDeadly = hasDeadly || arc.kind == Arc::Deadly;
+    for (const Arc& arc : *arcs)
+        hasDeadly = hasDeadly || arc.kind == Arc::Deadly;
     // A person knows the rhythm of the bounce: a turn that cannot be finished before the ball
     // comes down (after the time it takes to react) is not started; a nearer spot is chosen.
     float reach = -1.0f;
     if (model_.maxTurnPerFrame > 0 && !suicidal) {
-        reach = static_cast<float>(std::max(0, framesUntilDown(ringY + 1.0f) - model_.reactionFrames)) *
-                model_.maxTurnPerFrame;
+        reach =
+            static_cast<float>(std::max(0, framesUntilDown(ringY + 1.0f) - model_.reactionFrames)) *
+            model_.maxTurnPerFrame;
     }
     // The best landing angle: through a gap if there is one, else on safe ground, else the
     // finish; the one needing the smallest turn.
@@ -312,56 +332,65 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
     float bestCost = 1e9f;
     // Out of reach everywhere: anywhere safe is better than standing still over whatever comes.
     for (int pass = 0; pass < 2 && bestCost >= 1e8f; ++pass) {
-    if (pass == 1 && reach < 0) break;
-    const bool useReach = pass == 0 && reach >= 0;
-    for (int step = 0; step < 360; step += 2) {
-        const float a = static_cast<float>(step);
-        float cost;
-        if (suicidal) {
-            // Onto a deadly piece when this ring has one; else down through a gap to the next,
-            // but not so many in a row that the ball charges and would smash what it meets.
-            // The whole footprint on the deadly piece: its edge alone may miss it.
-            bool onDeadly = false;
-            for (const Arc& arc : *arcs) {
-                if (arc.kind == Arc::Deadly && inArc(arc, a - halfFoot * 0.5f) && inArc(arc, a + halfFoot * 0.5f))
-                    onDeadly = true;
+        if (pass == 1 && reach < 0) break;
+        const bool useReach = pass == 0 && reach >= 0;
+        for (int step = 0; step < 360; step += 2) {
+            const float a = static_cast<float>(step);
+            float cost;
+            if (suicidal) {
+                // Onto a deadly piece when this ring has one; else down through a gap to the next,
+                // but not so many in a row that the ball charges and would smash what it meets.
+                // The whole footprint on the deadly piece: its edge alone may miss it.
+                bool onDeadly = false;
+                for (const Arc& arc : *arcs) {
+                    if (arc.kind == Arc::Deadly && inArc(arc, a - halfFoot * 0.5f) &&
+                        inArc(arc, a + halfFoot * 0.5f))
+                        onDeadly = true;
+                }
+                if (onDeadly)
+                    cost = 0;
+                else if (!solid(a))
+                    cost = hasDeadly ? 1e6f : (ball.isWarm() ? 300 : 100);
+                else if (covered(a, Arc::Safe))
+                    cost = 200;
+                else
+                    continue;
+            } else if (useReach && std::fabs(shortest(ballAngle, a)) > reach) {
+                continue;
+            } else if (!solid(a)) {
+                cost = 0;
+            } else if (!covered(a, Arc::Deadly) &&
+                       (covered(a, Arc::Safe) || covered(a, Arc::Finish))) {
+                cost = 400;
+            } else {
+                continue;
             }
-            if (onDeadly) cost = 0;
-            else if (!solid(a)) cost = hasDeadly ? 1e6f : (ball.isWarm() ? 300 : 100);
-            else if (covered(a, Arc::Safe)) cost = 200;
-            else continue;
-        } else if (useReach && std::fabs(shortest(ballAngle, a)) > reach) {
-            continue;
-        } else if (!solid(a)) {
-            cost = 0;
-        } else if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish))) {
-            cost = 400;
-        } else {
-            continue;
+            // Nothing good within reach: off whatever is below by the shortest way.
+            if (pass == 1) cost = 0;
+            cost += std::fabs(shortest(ballAngle, a));
+            if (cost < bestCost) {
+                bestCost = cost;
+                target = a;
+            }
         }
-        // Nothing good within reach: off whatever is below by the shortest way.
-        if (pass == 1) cost = 0;
-        cost += std::fabs(shortest(ballAngle, a));
-        if (cost < bestCost) {
-            bestCost = cost;
-            target = a;
-        }
-    }
     }
     if (aimAtCentre_ && bestCost < 1e8f) {
         // A person aims at the middle of the opening, not at its near edge: walk out to both
         // ends of the stretch of equally good angles around the target.
         auto kindAt = [&](float a) {
             if (!solid(a)) return 0;
-            if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish))) return 1;
+            if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish)))
+                return 1;
             return 2;
         };
         const int kind = kindAt(target);
         // Into a gap: its middle. Onto safe ground: a little way in from its edge.
         const float most = kind == 0 ? 180.0f : 8.0f;
         float lo = 0, hi = 0;
-        while (lo > -most && kindAt(target + lo - 1.0f) == kind) lo -= 1.0f;
-        while (hi < most && kindAt(target + hi + 1.0f) == kind) hi += 1.0f;
+        while (lo > -most && kindAt(target + lo - 1.0f) == kind)
+            lo -= 1.0f;
+        while (hi < most && kindAt(target + hi + 1.0f) == kind)
+            hi += 1.0f;
         target = wrap360(target + (kind == 0 ? 0.5f * (lo + hi) : (hi > -lo ? hi : lo)));
     }
     turn = shortest(ballAngle, target);
@@ -492,7 +521,8 @@ void Autoplay::steerLikeAPerson(mc& ball, Base& base) {
         return;
     }
     float step = want;
-    if (model_.maxTurnPerFrame > 0) step = std::clamp(step, -model_.maxTurnPerFrame, model_.maxTurnPerFrame);
+    if (model_.maxTurnPerFrame > 0)
+        step = std::clamp(step, -model_.maxTurnPerFrame, model_.maxTurnPerFrame);
     if (wrongLeft_ > 0) {
         --wrongLeft_;
         step = -step;
@@ -535,8 +565,8 @@ void Autoplay::swipeAtRandom() {
 std::string formatReport(const LevelReport& r) {
     char buf[160];
     if (r.hell) {
-        std::snprintf(buf, sizeof buf, "hell %2d  attempt %2d  %-4s  reached %3d%%  frames %6ld", r.level,
-                      r.attempt, r.result.c_str(), r.reached, r.frames);
+        std::snprintf(buf, sizeof buf, "hell %2d  attempt %2d  %-4s  reached %3d%%  frames %6ld",
+                      r.level, r.attempt, r.result.c_str(), r.reached, r.frames);
         return buf;
     }
     std::snprintf(buf, sizeof buf, "level %3d  %-4s  score %6d  frames %6ld  smashed %3d", r.level,
@@ -582,8 +612,8 @@ std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
     for (long f = 0; f < limit && static_cast<int>(tracker.reports().size()) < o.levels; ++f) {
         // Out of tickets at the menu, or hell mode still closed: no hell attempt can start.
         // (A stage being started has its ticket spent already and GameMode set.)
-        if (o.hellStage > 0 && !tracker.inRun() && mc::stat == mc::WAITTING && Base::GameMode == 0 &&
-            (Base::currentTickets < 1 || !hellModeOpen())) {
+        if (o.hellStage > 0 && !tracker.inRun() && mc::stat == mc::WAITTING &&
+            Base::GameMode == 0 && (Base::currentTickets < 1 || !hellModeOpen())) {
             UI* ui = UI::Instance();
             if (ui && ui->MM && ui->MM->activeInHierarchy()) break;
         }
@@ -595,8 +625,8 @@ std::vector<LevelReport> runAutoplay(const AutoplayOptions& o) {
     }
     // Play on until the finish panel of the last win shows: the whole finish sequence has run
     // (a skin offer answered on the way), so nothing of the win is left to save.
-    const bool endedOnAWin = static_cast<int>(tracker.reports().size()) >= o.levels && !tracker.stuck() &&
-                             tracker.reports().back().result == "win";
+    const bool endedOnAWin = static_cast<int>(tracker.reports().size()) >= o.levels &&
+                             !tracker.stuck() && tracker.reports().back().result == "win";
     if (endedOnAWin) {
         session->runUntil(
             [] {

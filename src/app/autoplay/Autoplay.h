@@ -51,10 +51,11 @@ struct PlayerModel {
 bool hellModeOpen();
 
 class Autoplay : public Player {
-public:
+  public:
     Autoplay() = default;
     // A player of the given kind; `seed` drives its noise, so the same seed plays the same way.
-    Autoplay(PlayerModel model, uint64_t seed) : model_(std::move(model)), rng_(seed ^ 0x9E3779B97F4A7C15ull) {}
+    Autoplay(PlayerModel model, uint64_t seed)
+        : model_(std::move(model)), rng_(seed ^ 0x9E3779B97F4A7C15ull) {}
 
     // Decides this frame's pointer sample and queues it in the session's script.
     void think(Session& session) override;
@@ -73,7 +74,7 @@ public:
     int hellStage = 0;
     const PlayerModel& model() const { return model_; }
 
-private:
+  private:
     void tapButton(Scene& scene, const std::string& path);
     void tapAt(Scene& scene, const GameObject& target);
     void steer(mc& ball, Base& base);
@@ -122,14 +123,14 @@ private:
 
 // One line per level of a headless autoplay run.
 struct LevelReport {
-    int level = 0;            // level number shown to the player (or hell stage)
-    std::string result;       // "win" or "fail"
-    int score = 0;            // run score at the end
-    long frames = 0;          // frames the level took
-    int smashed = 0;          // layers smashed (charged contacts and boosts)
-    int reached = 0;          // percent of the tower passed (hell stages)
+    int level = 0;       // level number shown to the player (or hell stage)
+    std::string result;  // "win" or "fail"
+    int score = 0;       // run score at the end
+    long frames = 0;     // frames the level took
+    int smashed = 0;     // layers smashed (charged contacts and boosts)
+    int reached = 0;     // percent of the tower passed (hell stages)
     bool hell = false;
-    int attempt = 0;          // 1, 2, ... within the run
+    int attempt = 0;  // 1, 2, ... within the run
 };
 
 struct AutoplayOptions {
@@ -147,7 +148,7 @@ struct AutoplayOptions {
 // Watches a session and writes one report per level played: a run starts when the ball is in
 // play and ends when it finishes, dies or runs past maxFramesPerLevel (then `stuck` is set).
 class LevelTracker {
-public:
+  public:
     explicit LevelTracker(int maxFramesPerLevel) : maxFrames_(maxFramesPerLevel) {}
     // Call after every step.
     void observe();
@@ -155,7 +156,7 @@ public:
     bool stuck() const { return stuck_; }
     bool inRun() const { return inRun_; }
 
-private:
+  private:
     int maxFrames_;
     std::vector<LevelReport> reports_;
     bool inRun_ = false;

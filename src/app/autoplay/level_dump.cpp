@@ -47,13 +47,15 @@ int dumpLevel(int n, bool hell, std::FILE* out) {
     Theme* theme = ChangeThemes::m_chooseTheme();
     if (hell) {
         std::fprintf(out, "hell stage %d \"%s\": type %d, colour %d\n", n,
-                    Config::Instance()->helldata()->getString(n, "name").c_str(), Base::gametype, Base::currentColor);
+                     Config::Instance()->helldata()->getString(n, "name").c_str(), Base::gametype,
+                     Base::currentColor);
     } else {
-        std::fprintf(out, "level %d (shown as %d, row %d): type %d, colour %d\n", n, n + 1, n % 300 + 1,
-                    Base::gametype, Base::currentColor);
+        std::fprintf(out, "level %d (shown as %d, row %d): type %d, colour %d\n", n, n + 1,
+                     n % 300 + 1, Base::gametype, Base::currentColor);
     }
-    std::fprintf(out, "theme: %s (type %d), glass kind %d\n", theme ? theme->gameObject()->name().c_str() : "none",
-                theme ? static_cast<int>(theme->m_ThemeType) : -1, ball->isGlass);
+    std::fprintf(out, "theme: %s (type %d), glass kind %d\n",
+                 theme ? theme->gameObject()->name().c_str() : "none",
+                 theme ? static_cast<int>(theme->m_ThemeType) : -1, ball->isGlass);
     std::fprintf(out, "%zu entries in platforms\n", base->platforms.size());
     struct Item {
         int layer;
@@ -68,18 +70,20 @@ int dumpLevel(int n, bool hell, std::FILE* out) {
         for (Transform* t : layer->transform().children()) {
             GameObject* piece = t->gameObject();
             if (!piece->activeSelf()) continue;
-            if (piece->name().rfind("pickup", 0) == 0 || piece->compareTag("boost") || piece->compareTag("flash") ||
-                piece->compareTag("pumpin")) {
-                items.push_back({static_cast<int>(i), piece->name(), piece->transform().position()});
+            if (piece->name().rfind("pickup", 0) == 0 || piece->compareTag("boost") ||
+                piece->compareTag("flash") || piece->compareTag("pumpin")) {
+                items.push_back(
+                    {static_cast<int>(i), piece->name(), piece->transform().position()});
                 continue;
             }
             ++tags[piece->tag()];
         }
         std::string pieces;
-        for (const auto& [tag, count] : tags) pieces += " " + tag + "=" + std::to_string(count);
+        for (const auto& [tag, count] : tags)
+            pieces += " " + tag + "=" + std::to_string(count);
         const Vec3 p = layer->transform().position();
         std::fprintf(out, "  %3zu  %-16s y %8.1f  yaw %7.1f %s\n", i, layer->name().c_str(), p.y,
-                    yawOf(layer->transform().rotation()), pieces.c_str());
+                     yawOf(layer->transform().rotation()), pieces.c_str());
     }
     if (GameObject* branch = base->mainBranch.get()) {
         std::fprintf(out, "column: %zu segments\n", branch->transform().childCount());
@@ -87,15 +91,19 @@ int dumpLevel(int n, bool hell, std::FILE* out) {
             auto* clip = t->gameObject()->getComponent<MeshClipFunctions>();
             auto* filter = t->gameObject()->getComponent<MeshFilter>();
             std::fprintf(out, "  segment y %7.1f%s\n", t->position().y,
-                        clip ? (" clipped, " + std::to_string(filter && filter->sharedMesh ? filter->sharedMesh->triangles.size() / 3 : 0) +
-                                " triangles left")
-                                   .c_str()
-                             : "");
+                         clip ? (" clipped, " +
+                                 std::to_string(filter && filter->sharedMesh
+                                                    ? filter->sharedMesh->triangles.size() / 3
+                                                    : 0) +
+                                 " triangles left")
+                                    .c_str()
+                              : "");
         }
     }
     std::fprintf(out, "pickups: %zu\n", items.size());
     for (const Item& it : items) {
-        std::fprintf(out, "  layer %3d  %-14s at (%.2f, %.2f, %.2f)\n", it.layer, it.name.c_str(), it.at.x, it.at.y, it.at.z);
+        std::fprintf(out, "  layer %3d  %-14s at (%.2f, %.2f, %.2f)\n", it.layer, it.name.c_str(),
+                     it.at.x, it.at.y, it.at.z);
     }
     return 0;
 }

@@ -15,8 +15,8 @@
 #include "platform/gl/gl_renderer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -217,9 +217,13 @@ GLuint link(const char* vs, const char* fs) {
     return p;
 }
 
-const void* offsetOf(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
+const void* offsetOf(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
 
-void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+void setColor(GLint loc, const Color& c) {
+    glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
 
 struct GpuMesh {
     std::weak_ptr<Mesh> source;
@@ -309,10 +313,13 @@ std::vector<uint8_t> halved(const std::vector<uint8_t>& src, int w, int h) {
             for (int c = 0; c < 4; ++c) {
                 auto at = [&](int px, int py) {
                     return static_cast<int>(src[(static_cast<size_t>(py) * static_cast<size_t>(w) +
-                                                 static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+                                                 static_cast<size_t>(px)) *
+                                                    4 +
+                                                static_cast<size_t>(c)]);
                 };
                 const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                out[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
+                out[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) *
+                        4 +
                     static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
             }
         }
@@ -333,12 +340,14 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
     if (mipmaps) {
         // Made here rather than by glGenerateMipmap: software GL compiles a shader for that
         // on first use, which alone cost more than the rest of the start-up.
-        std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        std::vector<uint8_t> level(rgba,
+                                   rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         for (int lod = 1; w > 1 || h > 1; ++lod) {
             level = halved(level, w, h);
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
-            glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
@@ -393,7 +402,8 @@ struct GlRenderer::Impl {
     void drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
                   bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
                   const Rect& px);
-    void drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill, float amount);
+    void drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill,
+                  float amount);
 };
 
 bool GlRenderer::Impl::init() {
@@ -432,10 +442,12 @@ bool GlRenderer::Impl::init() {
     std::vector<uint8_t> dot(static_cast<size_t>(n * n * 4), 255);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                  dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
             float r = std::sqrt(dx * dx + dy * dy);
             float a = std::clamp(1.0f - r, 0.0f, 1.0f);
-            dot[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(255.0f * std::pow(a, 0.7f));
+            dot[static_cast<size_t>((y * n + x) * 4 + 3)] =
+                static_cast<uint8_t>(255.0f * std::pow(a, 0.7f));
         }
     }
     softDot = uploadRgba(n, n, dot.data(), true, false);
@@ -456,8 +468,10 @@ void GlRenderer::Impl::release() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-    for (auto& [_, t] : texts) glDeleteTextures(1, &t.id);
+    for (auto& [_, t] : textures)
+        glDeleteTextures(1, &t.id);
+    for (auto& [_, t] : texts)
+        glDeleteTextures(1, &t.id);
     meshes.clear();
     textures.clear();
     texts.clear();
@@ -559,7 +573,8 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
             valid = valid && v >= 0 && static_cast<size_t>(v) < n;
         }
         if (!valid) continue;  // a damaged triangle is skipped, not drawn from stray memory
-        for (size_t k = 0; k < 3; ++k) idx.push_back(static_cast<uint32_t>(m->triangles[i + k]));
+        for (size_t k = 0; k < 3; ++k)
+            idx.push_back(static_cast<uint32_t>(m->triangles[i + k]));
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -621,7 +636,8 @@ void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const M
                                 const Color& tint, bool forceUnlit, GLuint tex) {
     Color c = mat ? mat->color() : Color::white();
     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-    Color spec = mat && mat->hasColor("_SpecColor") ? mat->getColor("_SpecColor") : Color(0.25f, 0.25f, 0.25f, 1);
+    Color spec = mat && mat->hasColor("_SpecColor") ? mat->getColor("_SpecColor")
+                                                    : Color(0.25f, 0.25f, 0.25f, 1);
     setColor(mesh["uColor"], c);
     setColor(mesh["uSpec"], spec);
     glUniform1i(mesh["uUnlit"], forceUnlit || (mat && mat->unlit) ? 1 : 0);
@@ -636,10 +652,12 @@ void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const M
                               offsetOf(base + col * 4 * sizeof(float)));
     }
     for (GLuint col = 0; col < 3; ++col) {
-        glVertexAttribPointer(kInstanceAttrib + 4 + col, 3, GL_FLOAT, GL_FALSE, stride,
-                              offsetOf(base + offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
+        glVertexAttribPointer(
+            kInstanceAttrib + 4 + col, 3, GL_FLOAT, GL_FALSE, stride,
+            offsetOf(base + offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_INT, offsetOf(0), static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_INT, offsetOf(0),
+                            static_cast<GLsizei>(count));
     ++drawCalls;
 }
 
@@ -673,8 +691,9 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     // Left-handed throughout: view space looks along +z, like the world.
     Mat4 view = glm::lookAtLH(eye, eye + fwd, camUp);
     float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    Mat4 proj = glm::perspectiveLH_NO(cam->fieldOfView * kDeg2Rad, aspect, std::max(cam->nearClip, 0.001f),
-                                      std::max(cam->farClip, cam->nearClip + 0.01f));
+    Mat4 proj =
+        glm::perspectiveLH_NO(cam->fieldOfView * kDeg2Rad, aspect, std::max(cam->nearClip, 0.001f),
+                              std::max(cam->farClip, cam->nearClip + 0.01f));
     viewProj = proj * view;
 
     glEnable(GL_DEPTH_TEST);
@@ -724,13 +743,15 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
             continue;
         }
         const Vec3 centre = Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f));
-        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
+        opaque.push_back(
+            {gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
     }
     GpuMesh* quadMesh = meshFor(quad);
     for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
         if (!sr->enabled || !quadMesh) continue;
         MaterialRef mat = sr->sharedMaterial();
-        Mat4 model = glm::scale(sr->transform().localToWorldMatrix(), Vec3(sr->size.x, sr->size.y, 1.0f));
+        Mat4 model =
+            glm::scale(sr->transform().localToWorldMatrix(), Vec3(sr->size.x, sr->size.y, 1.0f));
         if (!frustum.mayShow(model, quadMesh->lo, quadMesh->hi)) continue;
         GLuint tex = sr->sprite ? textureFor(sr->sprite->texture) : 0;
         Vec3 c = sr->transform().position();
@@ -749,17 +770,21 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     instances.clear();
     instances.reserve(opaque.size() + blended.size());
-    for (const Item& it : opaque) instances.push_back(instanceOf(it.model));
-    for (const Item& it : blended) instances.push_back(instanceOf(it.model));
+    for (const Item& it : opaque)
+        instances.push_back(instanceOf(it.model));
+    for (const Item& it : blended)
+        instances.push_back(instanceOf(it.model));
     // One buffer that only grows: reallocating it every frame makes the driver keep each old
     // copy until the frame that used it is done.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t bytes = instances.size() * sizeof(InstanceData);
     if (bytes > instanceCapacity) {
         instanceCapacity = std::max(bytes, 2 * instanceCapacity);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
+                     GL_DYNAMIC_DRAW);
     }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
     // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
     struct Batch {
@@ -770,7 +795,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     for (size_t i = 0; i < opaque.size();) {
         size_t j = i + 1;
         float nearest = opaque[i].depth;
-        while (j < opaque.size() && sameBatch(opaque[i], opaque[j])) nearest = std::min(nearest, opaque[j++].depth);
+        while (j < opaque.size() && sameBatch(opaque[i], opaque[j]))
+            nearest = std::min(nearest, opaque[j++].depth);
         batches.push_back({i, j - i, nearest});
         i = j;
     }
@@ -822,13 +848,15 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
             c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
             float h = ParticleSimulator::sizeOf(e, p) * 0.5f;
             Vec3 rx = camRight * h, uy = camUp * h;
-            Vec3 q[4] = {p.position - rx - uy, p.position + rx - uy, p.position + rx + uy, p.position - rx + uy};
+            Vec3 q[4] = {p.position - rx - uy, p.position + rx - uy, p.position + rx + uy,
+                         p.position - rx + uy};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
             }
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STREAM_DRAW);
         if (mat && mat->additive) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         } else {
@@ -841,8 +869,8 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill,
-                                float amount) {
+void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, float radius,
+                                int fill, float amount) {
     glUniform4f(ui["uRect"], px.x, px.y, px.width, px.height);
     setColor(ui["uColor"], color);
     glUniform1i(ui["uTextured"], tex ? 1 : 0);
@@ -862,14 +890,16 @@ void GlRenderer::Impl::drawImage(const Image& img, const Rect& px, float scale) 
     float amount = clamp01(img.fillAmount);
     if (img.type == ImageType::Filled) {
         if (amount <= 0.0f) return;
-        fill = img.fillMethod == FillMethod::Horizontal ? 1 : img.fillMethod == FillMethod::Vertical ? 2 : 3;
+        fill = img.fillMethod == FillMethod::Horizontal ? 1
+               : img.fillMethod == FillMethod::Vertical ? 2
+                                                        : 3;
     }
     drawQuad(px, img.color, tex, img.cornerRadius * scale, fill, amount);
 }
 
-void GlRenderer::Impl::drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
-                                bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
-                                const Rect& px) {
+void GlRenderer::Impl::drawText(const std::string& text, const std::string& family, int pixelSize,
+                                bool bold, bool outline, bool rich, bool wrap, TextAnchor anchor,
+                                const Color& color, const Rect& px) {
     if (text.empty() || color.a <= 0.0f || !rasterizer || !rasterizer->ready()) return;
     int a = static_cast<int>(anchor);
     int h = a % 3, vert = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
@@ -877,13 +907,14 @@ void GlRenderer::Impl::drawText(const std::string& text, const std::string& fami
     int wrapWidth = wrap ? std::max(1, static_cast<int>(px.width)) : 0;
     // Text without colour tags is drawn white and tinted, so fading or recolouring it reuses
     // the texture; tagged text bakes the base colour in beside the tags.
-    std::string key = text + '\x1f' + family + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "") +
-                      (outline ? "o" : "") + (rich ? "r" : "") + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
-                      std::to_string(h);
+    std::string key = text + '\x1f' + family + '\x1f' + std::to_string(pixelSize) +
+                      (bold ? "b" : "") + (outline ? "o" : "") + (rich ? "r" : "") + '\x1f' +
+                      std::to_string(wrapWidth) + '\x1f' + std::to_string(h);
     if (tagged) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", static_cast<double>(color.r),
-                      static_cast<double>(color.g), static_cast<double>(color.b), static_cast<double>(color.a));
+                      static_cast<double>(color.g), static_cast<double>(color.b),
+                      static_cast<double>(color.a));
         key += buf;
     }
     auto it = texts.find(key);
@@ -935,16 +966,19 @@ void GlRenderer::Impl::drawCanvases(Scene& scene) {
             if (auto* img = dynamic_cast<Image*>(g)) {
                 drawImage(*img, px, place.scale);
             } else if (auto* txt = dynamic_cast<Text*>(g)) {
-                int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(txt->fontSize) * place.scale)));
-                drawText(txt->text, txt->font, size, txt->bold, txt->outline, txt->richText, txt->wrap,
-                         txt->alignment, txt->color, px);
+                int size = std::max(
+                    1,
+                    static_cast<int>(std::lround(static_cast<float>(txt->fontSize) * place.scale)));
+                drawText(txt->text, txt->font, size, txt->bold, txt->outline, txt->richText,
+                         txt->wrap, txt->alignment, txt->color, px);
             }
         }
     }
     for (const GuiLabel& l : ImmediateGui::labels()) {
-        Rect px{l.rect.x, static_cast<float>(height) - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
-        drawText(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0, TextAnchor::UpperLeft,
-                 l.color, px);
+        Rect px{l.rect.x, static_cast<float>(height) - l.rect.y - l.rect.height, l.rect.width,
+                l.rect.height};
+        drawText(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
+                 TextAnchor::UpperLeft, l.color, px);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -959,11 +993,21 @@ GlRenderer::~GlRenderer() {
     if (impl_->ok) impl_->release();
 }
 
-bool GlRenderer::ok() const { return impl_->ok; }
-long GlRenderer::framesDrawn() const { return impl_->frames; }
-long GlRenderer::drawCallsLastFrame() const { return impl_->lastDrawCalls; }
-void GlRenderer::releaseUploadedPixels(bool release) { impl_->releasePixels = release; }
-const ParticleSimulator& GlRenderer::particles() const { return impl_->particles; }
+bool GlRenderer::ok() const {
+    return impl_->ok;
+}
+long GlRenderer::framesDrawn() const {
+    return impl_->frames;
+}
+long GlRenderer::drawCallsLastFrame() const {
+    return impl_->lastDrawCalls;
+}
+void GlRenderer::releaseUploadedPixels(bool release) {
+    impl_->releasePixels = release;
+}
+const ParticleSimulator& GlRenderer::particles() const {
+    return impl_->particles;
+}
 
 void GlRenderer::drawFrame(Scene& scene, int width, int height) {
     Impl& im = *impl_;

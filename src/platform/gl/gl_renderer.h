@@ -11,7 +11,7 @@ namespace rf {
 class ParticleSimulator;
 
 class GlRenderer : public RenderBackend {
-public:
+  public:
     // Needs a current GL context; check ok() before drawing.
     GlRenderer();
     ~GlRenderer() override;
@@ -31,7 +31,7 @@ public:
 
     const ParticleSimulator& particles() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -17,7 +17,8 @@
 namespace rf {
 
 bool writePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         PlatformLog::error("screenshot: nothing to write to " + path);
         return false;
     }
@@ -39,13 +40,15 @@ bool writePNG(const std::string& path, int width, int height, const std::vector<
         ok = false;
     } else {
         png_init_io(png, f.get());
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                     8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < height; ++y) {
             const uint8_t* src = &rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
             for (int x = 0; x < width; ++x) {
-                for (int k = 0; k < 3; ++k) row[static_cast<size_t>(x * 3 + k)] = src[x * 4 + k];
+                for (int k = 0; k < 3; ++k)
+                    row[static_cast<size_t>(x * 3 + k)] = src[x * 4 + k];
             }
             png_write_row(png, row.data());
         }
@@ -76,7 +79,8 @@ bool saveScreenshotPNG(const std::string& path) {
     std::vector<uint8_t> flipped(pixels.size());
     const size_t stride = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        std::copy_n(&pixels[static_cast<size_t>(h - 1 - y) * stride], stride, &flipped[static_cast<size_t>(y) * stride]);
+        std::copy_n(&pixels[static_cast<size_t>(h - 1 - y) * stride], stride,
+                    &flipped[static_cast<size_t>(y) * stride]);
     }
     return writePNG(path, w, h, flipped);
 }

@@ -9,9 +9,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
-#include <atomic>
 #include <thread>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
@@ -46,7 +46,9 @@ struct AudioMixer::Impl {
 };
 
 AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
-AudioMixer::~AudioMixer() { close(); }
+AudioMixer::~AudioMixer() {
+    close();
+}
 
 void AudioMixer::openInBackground() {
     if (impl_->device || impl_->opener.joinable()) return;
@@ -84,7 +86,7 @@ namespace {
 // device (a dozen on a machine without one). They are muted while the device opens; the game
 // says in one line of its own what came of it.
 class QuietStderr {
-public:
+  public:
     QuietStderr() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
         std::fflush(stderr);
@@ -106,7 +108,7 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 
@@ -126,7 +128,8 @@ bool AudioMixer::Impl::openDevice() {
     want.samples = 512;
     want.callback = &Impl::callback;
     want.userdata = this;
-    SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    SDL_AudioDeviceID opened =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     quiet.reset();
     if (!opened) {
         PlatformLog::info("sound: off (no audio device)");
@@ -137,7 +140,8 @@ bool AudioMixer::Impl::openDevice() {
     channels = have.channels > 0 ? have.channels : 2;
     device = opened;
     SDL_PauseAudioDevice(device, 0);
-    PlatformLog::info(std::string("sound: ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(rate) + " Hz");
+    PlatformLog::info(std::string("sound: ") + SDL_GetCurrentAudioDriver() + " at " +
+                      std::to_string(rate) + " Hz");
     return true;
 }
 
@@ -151,8 +155,12 @@ void AudioMixer::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioMixer::isOpen() const { return impl_->settled() && impl_->device != 0; }
-int AudioMixer::deviceRate() const { return impl_->rate; }
+bool AudioMixer::isOpen() const {
+    return impl_->settled() && impl_->device != 0;
+}
+int AudioMixer::deviceRate() const {
+    return impl_->rate;
+}
 
 int AudioMixer::voiceCount() const {
     if (!impl_->settled() || !impl_->device) return 0;

@@ -7,7 +7,7 @@
 namespace rf {
 
 class AudioMixer {
-public:
+  public:
     AudioMixer();
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
@@ -28,7 +28,7 @@ public:
     int voiceCount() const;
     int deviceRate() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

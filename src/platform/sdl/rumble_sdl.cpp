@@ -22,7 +22,7 @@ namespace {
 SDL_GameController* gController = nullptr;
 
 class RumbleBridge : public VibrationBridge {
-public:
+  public:
     void start(int milliseconds, int delay, int /*repeat*/) override {
         if (!gController || milliseconds <= 0) return;
         if (delay > 0) {
@@ -37,7 +37,7 @@ public:
         if (gController) SDL_GameControllerRumble(gController, 0, 0, 0);
     }
 
-private:
+  private:
     static Uint32 later(Uint32 /*interval*/, void* self) {
         auto* b = static_cast<RumbleBridge*>(self);
         if (gController) SDL_GameControllerRumble(gController, 0xA000, 0xC000, b->pendingMs_);
@@ -65,8 +65,9 @@ void refreshRumbleBridge() {
             SDL_GameController* c = SDL_GameControllerOpen(i);
             if (c && SDL_GameControllerHasRumble(c)) {
                 gController = c;
-                PlatformLog::info(std::string("vibration: rumble through ") +
-                                  (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "a controller"));
+                PlatformLog::info(
+                    std::string("vibration: rumble through ") +
+                    (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "a controller"));
                 break;
             }
             if (c) SDL_GameControllerClose(c);

@@ -48,7 +48,8 @@ struct TextRasterizer::Impl : FontSet {
     std::set<std::pair<std::string, int>> seen;
 
     ~Impl() {
-        for (auto& [_, f] : fonts) TTF_CloseFont(f);
+        for (auto& [_, f] : fonts)
+            TTF_CloseFont(f);
         fonts.clear();
         if (ok) TTF_Quit();
         if (fcStarted) FcFini();
@@ -115,7 +116,8 @@ struct TextRasterizer::Impl : FontSet {
         if (it != fonts.end()) return it->second;
         TTF_Font* f = TTF_OpenFontIndex(chain[face].file.c_str(), size, chain[face].index);
         if (!f) {
-            PlatformLog::error("text: cannot open font " + chain[face].file + ": " + TTF_GetError());
+            PlatformLog::error("text: cannot open font " + chain[face].file + ": " +
+                               TTF_GetError());
         } else {
             TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
             if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -133,23 +135,29 @@ struct TextRasterizer::Impl : FontSet {
         return 0;
     }
 
-    bool usable(size_t face, int size, bool bold) override { return font(face, size, bold) != nullptr; }
+    bool usable(size_t face, int size, bool bold) override {
+        return font(face, size, bold) != nullptr;
+    }
     int advance(size_t face, int size, bool bold, const std::string& utf8) override {
         int w = 0, h = 0;
         TTF_SizeUTF8(font(face, size, bold), utf8.c_str(), &w, &h);
         return w;
     }
-    int ascent(size_t face, int size, bool bold) override { return TTF_FontAscent(font(face, size, bold)); }
-    int descent(size_t face, int size, bool bold) override { return -TTF_FontDescent(font(face, size, bold)); }
-    void draw(size_t face, int size, bool bold, const std::string& utf8, const Color& color, TextBitmap& dst,
-              const TextPoint* at, size_t count) override {
+    int ascent(size_t face, int size, bool bold) override {
+        return TTF_FontAscent(font(face, size, bold));
+    }
+    int descent(size_t face, int size, bool bold) override {
+        return -TTF_FontDescent(font(face, size, bold));
+    }
+    void draw(size_t face, int size, bool bold, const std::string& utf8, const Color& color,
+              TextBitmap& dst, const TextPoint* at, size_t count) override {
         SDL_Surface* s = TTF_RenderUTF8_Blended(font(face, size, bold), utf8.c_str(), toSdl(color));
         if (!s) return;
         if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
             SDL_LockSurface(rgba);
             for (size_t k = 0; k < count; ++k) {
-                blendOver(dst, static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, at[k].x,
-                          at[k].top);
+                blendOver(dst, static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                          rgba->pitch, at[k].x, at[k].top);
             }
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
@@ -170,11 +178,14 @@ TextRasterizer::TextRasterizer() : impl_(std::make_unique<Impl>()) {
 
 TextRasterizer::~TextRasterizer() = default;
 
-bool TextRasterizer::ready() const { return impl_->ok && !impl_->chain.empty(); }
+bool TextRasterizer::ready() const {
+    return impl_->ok && !impl_->chain.empty();
+}
 
 std::vector<std::string> TextRasterizer::fontFiles() const {
     std::vector<std::string> out;
-    for (const auto& f : impl_->chain) out.push_back(f.file);
+    for (const auto& f : impl_->chain)
+        out.push_back(f.file);
     return out;
 }
 

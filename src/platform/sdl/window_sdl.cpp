@@ -24,7 +24,7 @@ namespace rf {
 
 // The latch plus which finger, if any, owns the pointer.
 class WindowInput : public PointerLatch {
-public:
+  public:
     bool touching = false;    // a finger owns the pointer; mouse events are ignored meanwhile
     SDL_FingerID finger = 0;  // the finger that is the pointer
     int fingers = 0;
@@ -63,12 +63,13 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      config.width, config.height, flags);
+        w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
         if (!w->window_) continue;
         w->context_ = SDL_GL_CreateContext(w->window_);
         if (w->context_) {
-            PlatformLog::info(std::string("window: ") + a.what + " context on " + SDL_GetCurrentVideoDriver());
+            PlatformLog::info(std::string("window: ") + a.what + " context on " +
+                              SDL_GetCurrentVideoDriver());
             break;
         }
         SDL_DestroyWindow(w->window_);
@@ -108,21 +109,27 @@ int Window::drawableHeight() const {
     return h;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::setSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
     updateScreenSize();
 }
 
-std::shared_ptr<InputSource> Window::input() const { return input_; }
+std::shared_ptr<InputSource> Window::input() const {
+    return input_;
+}
 
 void Window::updateScreenSize() {
     Screen::width = std::max(1, drawableWidth());
     Screen::height = std::max(1, drawableHeight());
 }
 
-void Window::setPaused(bool paused) { pause_.set(paused); }
+void Window::setPaused(bool paused) {
+    pause_.set(paused);
+}
 
 bool Window::pumpEvents() {
     SDL_Event e;
@@ -134,88 +141,109 @@ bool Window::pumpEvents() {
     WindowInput& in = *input_;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: updateScreenSize(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                focused_ = false;
-                AppEvents::post(AppEvent::FocusLost);
+            case SDL_QUIT:
+                quit_ = true;
                 break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        updateScreenSize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        AppEvents::post(AppEvent::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised_ = true;
+                        AppEvents::post(AppEvent::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
                 minimised_ = true;
                 AppEvents::post(AppEvent::FocusLost);
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-            default: break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                minimised_ = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                // Escape and a phone's Back key mean the same: the game pauses, closes a box or
+                // asks before quitting.
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    AppEvents::post(AppEvent::Back);
+                if (e.key.keysym.sym == SDLK_p) AppEvents::post(AppEvent::PauseKey);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    in.touching)
+                    break;
+                in.press({static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy},
+                         1);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    in.touching)
+                    break;
+                in.release(
+                    {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}, 0);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || in.touching) break;
+                in.move({static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
+                break;
+            case SDL_FINGERDOWN: {
+                ++in.fingers;
+                Vec2 at{e.tfinger.x * static_cast<float>(Screen::width),
+                        e.tfinger.y * static_cast<float>(Screen::height)};
+                if (!in.touching) {
+                    in.touching = true;
+                    in.finger = e.tfinger.fingerId;
+                    in.press(at, in.fingers);
+                } else {
+                    in.setTouches(in.fingers);
+                }
+                break;
             }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            minimised_ = true;
-            AppEvents::post(AppEvent::FocusLost);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            // Escape and a phone's Back key mean the same: the game pauses, closes a box or asks
-            // before quitting.
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) AppEvents::post(AppEvent::Back);
-            if (e.key.keysym.sym == SDLK_p) AppEvents::post(AppEvent::PauseKey);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || in.touching) break;
-            in.press({static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}, 1);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || in.touching) break;
-            in.release({static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}, 0);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || in.touching) break;
-            in.move({static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
-            break;
-        case SDL_FINGERDOWN: {
-            ++in.fingers;
-            Vec2 at{e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)};
-            if (!in.touching) {
-                in.touching = true;
-                in.finger = e.tfinger.fingerId;
-                in.press(at, in.fingers);
-            } else {
-                in.setTouches(in.fingers);
+            case SDL_FINGERMOTION:
+                if (in.touching && e.tfinger.fingerId == in.finger) {
+                    in.move({e.tfinger.x * static_cast<float>(Screen::width),
+                             e.tfinger.y * static_cast<float>(Screen::height)});
+                }
+                break;
+            case SDL_FINGERUP: {
+                in.fingers = std::max(0, in.fingers - 1);
+                Vec2 at{e.tfinger.x * static_cast<float>(Screen::width),
+                        e.tfinger.y * static_cast<float>(Screen::height)};
+                if (in.touching && e.tfinger.fingerId == in.finger) {
+                    in.touching = false;
+                    in.release(at, in.fingers);
+                } else {
+                    in.setTouches(in.fingers);
+                }
+                break;
             }
-            break;
-        }
-        case SDL_FINGERMOTION:
-            if (in.touching && e.tfinger.fingerId == in.finger) {
-                in.move({e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)});
-            }
-            break;
-        case SDL_FINGERUP: {
-            in.fingers = std::max(0, in.fingers - 1);
-            Vec2 at{e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)};
-            if (in.touching && e.tfinger.fingerId == in.finger) {
-                in.touching = false;
-                in.release(at, in.fingers);
-            } else {
-                in.setTouches(in.fingers);
-            }
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED:
-            refreshRumbleBridge();
-            break;
-        default:
-            break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                refreshRumbleBridge();
+                break;
+            default:
+                break;
         }
     }
     setPaused(!focused_ || minimised_);

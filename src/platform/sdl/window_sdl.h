@@ -14,7 +14,7 @@ namespace rf {
 
 struct WindowConfig {
     std::string title = "Ringfall";
-    int width = 540;   // window points
+    int width = 540;  // window points
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
@@ -25,7 +25,7 @@ struct WindowConfig {
 class WindowInput;
 
 class Window {
-public:
+  public:
     // Opens the window and makes its GL context current; null (with a log line) on failure.
     static std::unique_ptr<Window> open(const WindowConfig& config = {});
     ~Window();
@@ -50,7 +50,7 @@ public:
 
     SDL_Window* handle() const { return window_; }
 
-private:
+  private:
     Window() = default;
     void setPaused(bool paused);
     void updateScreenSize();

@@ -1,11 +1,11 @@
 #include "scene/canvas/CanvasKit.h"
 
 #include "frontend/PlayerText.h"
-#include "platform/input.h"
-#include "platform/time.h"
 #include "frontend/UI.h"
 #include "gameplay/mc.h"
 #include "gameplay/startGameWithAnimation.h"
+#include "platform/input.h"
+#include "platform/time.h"
 
 namespace rf::canvas {
 
@@ -30,9 +30,15 @@ std::function<void()> CanvasRefs::startRun(int mode) const {
     };
 }
 
-std::string tr(const std::string& key) { return playerText(key); }
-std::string tr(const std::string& key, const std::string& x) { return playerText(key, x); }
-std::string tr(const std::string& key, const std::string& x, const std::string& y) { return playerText(key, x, y); }
+std::string tr(const std::string& key) {
+    return playerText(key);
+}
+std::string tr(const std::string& key, const std::string& x) {
+    return playerText(key, x);
+}
+std::string tr(const std::string& key, const std::string& x, const std::string& y) {
+    return playerText(key, x, y);
+}
 
 void SafeAreaFitter::fit() {
     auto* rt = gameObject()->getComponent<RectTransform>();
@@ -45,7 +51,8 @@ void SafeAreaFitter::fit() {
         }
     }
     const ScreenInsets& in = Screen::safeInsets;
-    const float l = in.left / scale, r = in.right / scale, t = in.top / scale, b = in.bottom / scale;
+    const float l = in.left / scale, r = in.right / scale, t = in.top / scale,
+                b = in.bottom / scale;
     rt->setAnchors({0, 0}, {1, 1});
     rt->sizeDelta = {-(l + r), -(t + b)};
     rt->anchoredPosition = {(l - r) * 0.5f, (b - t) * 0.5f};
@@ -72,7 +79,8 @@ void BannerFade::update() {
     age_ += Time::unscaledDeltaTime;
     auto* t = gameObject()->getComponent<Text>();
     if (t && baseAlpha_ >= 0) {
-        const float k = age_ <= hold ? 1.0f : std::max(0.0f, 1.0f - (age_ - hold) / std::max(fade, 1e-3f));
+        const float k =
+            age_ <= hold ? 1.0f : std::max(0.0f, 1.0f - (age_ - hold) / std::max(fade, 1e-3f));
         t->color.a = baseAlpha_ * k;
     }
     if (age_ >= hold + fade) gameObject()->setActive(false);
@@ -91,14 +99,16 @@ Text* label(const CanvasRefs& c, Transform* parent, const std::string& name, con
 
 Button* button(const CanvasRefs& c, Transform* parent, const std::string& name, const Box& box,
                const std::string& text, const ButtonStyle& st, std::function<void()> onClick) {
-    Button* b = ui::button(c.scene, parent, name, box, text, st.size, st.fill, std::move(onClick), st.text);
+    Button* b =
+        ui::button(c.scene, parent, name, box, text, st.size, st.fill, std::move(onClick), st.text);
     if (st.radius >= 0) {
         if (auto* img = b->gameObject()->getComponent<Image>()) img->cornerRadius = st.radius;
     }
     return b;
 }
 
-Modal modal(const CanvasRefs& c, const std::string& name, Vec2 cardSize, const CardStyle& st, Vec2 anchor) {
+Modal modal(const CanvasRefs& c, const std::string& name, Vec2 cardSize, const CardStyle& st,
+            Vec2 anchor) {
     Modal m;
     m.root = ui::panel(c.scene, c.root, name, {.size = {0, 0}, .stretch = true}, st.backdrop);
     if (st.backdrop.a <= 0) {
@@ -106,7 +116,8 @@ Modal modal(const CanvasRefs& c, const std::string& name, Vec2 cardSize, const C
         auto* img = m.root->addComponent<Image>();
         img->color = Color::clear();
     }
-    m.card = ui::panel(c.scene, &m.root->transform(), "card", {.anchor = anchor, .size = cardSize}, st.fill, st.radius);
+    m.card = ui::panel(c.scene, &m.root->transform(), "card", {.anchor = anchor, .size = cardSize},
+                       st.fill, st.radius);
     return m;
 }
 

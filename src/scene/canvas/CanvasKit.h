@@ -23,14 +23,14 @@ namespace canvas {
 using ui::Box;
 
 // ---- palette -------------------------------------------------------------------------------
-inline const Color kPanel = Color::hex(0x0f1220);      // card body: opaque, so nothing shows through
+inline const Color kPanel = Color::hex(0x0f1220);  // card body: opaque, so nothing shows through
 inline const Color kPanelEdge = Color::hex(0x1e2438);  // inner plates and bars on a card
 inline const Color kDim{0, 0, 0, 0.62f};               // backdrop behind a card
 inline const Color kAccent = Color::hex(0xffc93c);
 inline const Color kGood = Color::hex(0x2ec4b6);
 inline const Color kWarn = Color::hex(0xef476f);
 inline const Color kCalm = Color::hex(0x577590);
-inline const Color kInk = Color::hex(0x1d1d2c);        // text on light buttons
+inline const Color kInk = Color::hex(0x1d1d2c);  // text on light buttons
 inline const Color kSoft{1, 1, 1, 0.85f};
 
 // ---- styles --------------------------------------------------------------------------------
@@ -79,10 +79,10 @@ struct CanvasRefs {
     UI& ui;
     mc& ball;
     Base& base;
-    Transform* root = nullptr;            // the canvas
+    Transform* root = nullptr;                  // the canvas
     startGameWithAnimation* starter = nullptr;  // the play control, set by the menu panel
-    Transform* secondHost = nullptr;      // parent of the secondary boxes (shop and the like)
-    Transform* safe = nullptr;            // the safe-area layer: HUD and screens anchor to its edges
+    Transform* secondHost = nullptr;            // parent of the secondary boxes (shop and the like)
+    Transform* safe = nullptr;  // the safe-area layer: HUD and screens anchor to its edges
 
     // Runs `f` on the UI controller / ball if it is still alive when the button is pressed.
     std::function<void()> onUi(std::function<void(UI&)> f) const;
@@ -99,11 +99,12 @@ std::string tr(const std::string& key);
 std::string tr(const std::string& key, const std::string& x);
 std::string tr(const std::string& key, const std::string& x, const std::string& y);
 
-// ---- behaviours shared by panels -------------------------------------------------------------------
-// Keeps a stretched layer inside the screen's safe area (notches, rounded corners, bars), so
-// everything anchored to its edges stays visible on any phone.
+// ---- behaviours shared by panels
+// ------------------------------------------------------------------- Keeps a stretched layer
+// inside the screen's safe area (notches, rounded corners, bars), so everything anchored to its
+// edges stays visible on any phone.
 class SafeAreaFitter : public Behaviour {
-public:
+  public:
     void awake() override { fit(); }
     void update() override { fit(); }
     void fit();
@@ -112,7 +113,7 @@ public:
 // A label whose text is computed each frame and written when it changes (values that load
 // after the canvas is built, such as the saved level).
 class LiveLabel : public Behaviour {
-public:
+  public:
     std::function<std::string()> source;
     void start() override { refresh(); }
     void update() override { refresh(); }
@@ -122,13 +123,13 @@ public:
 // Shows its object for `hold` seconds after each time it is switched on, fades it over `fade`
 // seconds and switches it off: a banner that never stays over the play.
 class BannerFade : public Behaviour {
-public:
+  public:
     float hold = 1.0f;
     float fade = 0.5f;
     void onEnable() override;
     void update() override;
 
-private:
+  private:
     float age_ = 0.0f;
     float baseAlpha_ = -1.0f;
 };

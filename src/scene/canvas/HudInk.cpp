@@ -16,7 +16,8 @@ float linear(float v) {
 
 float weakest(Color ink, const std::vector<Color>& backdrop) {
     float least = 21.0f;
-    for (const Color& b : backdrop) least = std::min(least, contrastRatio(ink, b));
+    for (const Color& b : backdrop)
+        least = std::min(least, contrastRatio(ink, b));
     return least;
 }
 
@@ -25,21 +26,24 @@ float weakest(Color ink, const std::vector<Color>& backdrop) {
 void sample(const Material& m, float share, std::vector<Color>& out) {
     const Color base = m.color();
     TextureRef tex = m.texture();
-    if (!tex || tex->width <= 0 || tex->height <= 0 || tex->rgba.size() < static_cast<size_t>(tex->width * tex->height * 4)) {
+    if (!tex || tex->width <= 0 || tex->height <= 0 ||
+        tex->rgba.size() < static_cast<size_t>(tex->width * tex->height * 4)) {
         out.push_back(base);
         return;
     }
     const int rows = std::max(1, static_cast<int>(static_cast<float>(tex->height) * share));
     for (int y : {0, rows / 2, rows - 1}) {
         const size_t i = static_cast<size_t>(y * tex->width) * 4;
-        out.push_back({base.r * tex->rgba[i] / 255.0f, base.g * tex->rgba[i + 1] / 255.0f, base.b * tex->rgba[i + 2] / 255.0f, 1});
+        out.push_back({base.r * tex->rgba[i] / 255.0f, base.g * tex->rgba[i + 1] / 255.0f,
+                       base.b * tex->rgba[i + 2] / 255.0f, 1});
     }
 }
 
 }  // namespace
 
 float relativeLuminance(Color c) {
-    return 0.2126f * linear(std::clamp(c.r, 0.0f, 1.0f)) + 0.7152f * linear(std::clamp(c.g, 0.0f, 1.0f)) +
+    return 0.2126f * linear(std::clamp(c.r, 0.0f, 1.0f)) +
+           0.7152f * linear(std::clamp(c.g, 0.0f, 1.0f)) +
            0.0722f * linear(std::clamp(c.b, 0.0f, 1.0f));
 }
 
@@ -50,7 +54,8 @@ float contrastRatio(Color a, Color b) {
 
 Color chooseInk(const std::vector<Color>& backdrop) {
     if (backdrop.empty()) return Color::white();
-    return weakest(Color::white(), backdrop) >= weakest(kDarkInk, backdrop) ? Color::white() : kDarkInk;
+    return weakest(Color::white(), backdrop) >= weakest(kDarkInk, backdrop) ? Color::white()
+                                                                            : kDarkInk;
 }
 
 std::vector<Color> hudBackdrop(const Scene& scene) {

@@ -31,7 +31,7 @@ Color chooseInk(const std::vector<Color>& backdrop);
 std::vector<Color> hudBackdrop(const Scene& scene);
 
 class HudInk : public Behaviour {
-public:
+  public:
     std::vector<Handle<Text>> texts;
     void update() override;
 };

@@ -25,7 +25,8 @@ Sdf roundRect(Vec2 mn, Vec2 mx, float r) {
 Sdf capsule(Vec2 a, Vec2 b, float r) {
     return [a, b, r](Vec2 p) {
         const Vec2 pa = p - a, ba = b - a;
-        const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-9f), 0.0f, 1.0f);
+        const float h =
+            std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-9f), 0.0f, 1.0f);
         return glm::length(pa - ba * h) - r;
     };
 }
@@ -36,9 +37,10 @@ Sdf polygon(std::vector<Vec2> v) {
         bool inside = false;
         for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
             const Vec2 e = v[j] - v[i], w = p - v[i];
-            const Vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-9f), 0.0f, 1.0f);
+            const Vec2 b =
+                w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-9f), 0.0f, 1.0f);
             d = std::min(d, glm::dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) inside = !inside;
         }
         return (inside ? -1.0f : 1.0f) * std::sqrt(d);
@@ -108,7 +110,9 @@ TextureRef Painter::texture(const std::string& name) const {
     t->width = size_;
     t->height = size_;
     t->rgba.resize(px_.size() * 4);
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (size_t i = 0; i < px_.size(); ++i) {
         t->rgba[i * 4 + 0] = byte(px_[i].r);
         t->rgba[i * 4 + 1] = byte(px_[i].g);

@@ -29,7 +29,7 @@ Sdf subtract(Sdf a, Sdf b);  // a without b
 Sdf halfPlane(Vec2 a, Vec2 b);
 
 class Painter {
-public:
+  public:
     explicit Painter(int size);
     // Paints `colour` over what is there, inside `shape`.
     void fill(const Sdf& shape, Color colour);
@@ -39,7 +39,7 @@ public:
     int size() const { return size_; }
     float alphaAt(int x, int y) const { return px_[static_cast<size_t>(y * size_ + x)].a; }
 
-private:
+  private:
     int size_;
     std::vector<Color> px_;  // straight alpha
 };

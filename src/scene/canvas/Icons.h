@@ -12,10 +12,36 @@ namespace rf::canvas {
 
 enum class Icon {
     // glyphs (white, tintable)
-    Gear, Flame, Podium, Info, Pause, Play, Restart, Home, SoundOn, SoundOff, Vibrate, Close,
-    Shield, Trash, Check, Lock, Clock, Star, Trophy,
+    Gear,
+    Flame,
+    Podium,
+    Info,
+    Pause,
+    Play,
+    Restart,
+    Home,
+    SoundOn,
+    SoundOff,
+    Vibrate,
+    Close,
+    Shield,
+    Trash,
+    Check,
+    Lock,
+    Clock,
+    Star,
+    Trophy,
     // currencies and rewards (coloured)
-    Stamina, ReviveMoney, Coin, Diamond, Crown, Ticket, Skin, Gift, Boost, Flash,
+    Stamina,
+    ReviveMoney,
+    Coin,
+    Diamond,
+    Crown,
+    Ticket,
+    Skin,
+    Gift,
+    Boost,
+    Flash,
     Count,
 };
 
@@ -29,10 +55,11 @@ SpriteRef iconSprite(Icon icon);
 SpriteRef skinSprite(int id);
 
 // An image showing `icon`, not a tap target.
-Image* iconImage(const CanvasRefs& c, Transform* parent, const std::string& name, const Box& box, Icon icon,
-                 Color tint = Color::white());
+Image* iconImage(const CanvasRefs& c, Transform* parent, const std::string& name, const Box& box,
+                 Icon icon, Color tint = Color::white());
 // A round button with `icon` in its middle (child 0 "icon") and an optional caption below it.
-Button* iconButton(const CanvasRefs& c, Transform* parent, const std::string& name, const Box& box, Icon icon,
-                   Color fill, std::function<void()> onClick, const std::string& caption = "");
+Button* iconButton(const CanvasRefs& c, Transform* parent, const std::string& name, const Box& box,
+                   Icon icon, Color fill, std::function<void()> onClick,
+                   const std::string& caption = "");
 
 }  // namespace rf::canvas

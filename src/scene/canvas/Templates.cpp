@@ -1,6 +1,6 @@
+#include "frontend/NewAddCoreText.h"
 #include "gameplay/PicMoveByCruve.h"
 #include "gameplay/mc.h"
-#include "frontend/NewAddCoreText.h"
 #include "platform/animation.h"
 #include "scene/canvas/Icons.h"
 #include "scene/canvas/Panels.h"
@@ -27,14 +27,15 @@ Template popupTemplate(const std::string& name, bool withImage) {
         auto* anim = o->addComponent<Animation>();
         // Quick and tall, so pop-ups from gaps passed a quarter second apart do not overlap.
         anim->clips["rise"] = {"rise", 0.7f, false, [withImage](GameObject& g, float t) {
-            if (auto* r = g.getComponent<RectTransform>()) r->anchoredPosition = {0, 40 + 300 * t};
-            const float a = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
-            if (withImage) {
-                if (auto* i = g.getComponent<Image>()) i->color.a = a;
-            } else if (auto* x = g.getComponent<Text>()) {
-                x->color.a = a;
-            }
-        }};
+                                   if (auto* r = g.getComponent<RectTransform>())
+                                       r->anchoredPosition = {0, 40 + 300 * t};
+                                   const float a = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+                                   if (withImage) {
+                                       if (auto* i = g.getComponent<Image>()) i->color.a = a;
+                                   } else if (auto* x = g.getComponent<Text>()) {
+                                       x->color.a = a;
+                                   }
+                               }};
         anim->defaultClip = "rise";
         anim->playOnStart = true;
         auto* hide = o->addComponent<HideOnAnimationEnd>();
