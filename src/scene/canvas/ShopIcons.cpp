@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/math.h"
+#include "scene/canvas/Icons.h"
 
 namespace rf::canvas {
 namespace {
@@ -40,14 +41,39 @@ SpriteRef token(const char* name, Color fill) {
 }  // namespace
 
 SpriteRef shopIcon(ShopIcon icon) {
-    static const std::array<SpriteRef, 10> icons = {
-        token("coin", Color::hex(0xffc93c)),    token("crown", Color::hex(0xf4a261)),
-        token("stamina", Color::hex(0x2ec4b6)), token("revive", Color::hex(0xef476f)),
-        token("noads", Color::hex(0x8d99ae)),   token("advert", Color::hex(0x4361ee)),
-        token("lock", Color::hex(0x6c757d)),    token("boost", Color::hex(0xf77f00)),
-        token("flash", Color::hex(0x4cc9f0)),   token("fireworks", Color::hex(0xf72585)),
+    // Currencies and rewards use the canvas's painted icons, so a coin in the shop is the coin of
+    // the menu and the HUD; the states the icon set has no picture for keep a plain token.
+    switch (icon) {
+        case ShopIcon::Coin:
+            return iconSprite(Icon::Coin);
+        case ShopIcon::Crown:
+            return iconSprite(Icon::Crown);
+        case ShopIcon::Stamina:
+            return iconSprite(Icon::Stamina);
+        case ShopIcon::Revive:
+            return iconSprite(Icon::ReviveMoney);
+        case ShopIcon::Lock:
+            return iconSprite(Icon::Lock);
+        case ShopIcon::Boost:
+            return iconSprite(Icon::Boost);
+        case ShopIcon::Flash:
+            return iconSprite(Icon::Flash);
+        default:
+            break;
+    }
+    static const std::array<SpriteRef, 3> tokens = {
+        token("noads", Color::hex(0x8d99ae)),
+        token("advert", Color::hex(0x4361ee)),
+        token("fireworks", Color::hex(0xf72585)),
     };
-    return icons[static_cast<size_t>(icon)];
+    switch (icon) {
+        case ShopIcon::NoAds:
+            return tokens[0];
+        case ShopIcon::Advert:
+            return tokens[1];
+        default:
+            return tokens[2];
+    }
 }
 
 }  // namespace rf::canvas
