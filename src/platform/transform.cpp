@@ -49,6 +49,8 @@ void Transform::detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    indexedBelowBy_ = 0;
+    ++GameObject::activityChanges;
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -59,6 +61,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     detach();
     parent_ = parent;
+    indexedBelowBy_ = 0;
+    ++GameObject::activityChanges;
     moved();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
