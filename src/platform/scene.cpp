@@ -42,8 +42,8 @@ Scene::BuildScope::~BuildScope() {
     while (!scene_.pendingAwake_.empty()) {
         auto pending = std::move(scene_.pendingAwake_);
         scene_.pendingAwake_.clear();
-        for (auto& h : pending) {
-            if (Component* c = h.get()) scene_.wake(c);
+        for (Component* c : pending) {
+            if (c->alive()) scene_.wake(c);
         }
     }
 }
@@ -435,7 +435,7 @@ void Scene::doReload() {
 }
 
 void Scene::compact() {
-    if (!needsCompact_) return;
+    if (!needsCompact_ || buildDepth_ > 0) return;
     needsCompact_ = false;
     // Only what died is looked at: a tall tower has thousands of objects, and a run loses a few
     // flying pieces in most frames.

@@ -145,7 +145,9 @@ class Scene {
     // all whenever one joined was most of a frame's cost.
     size_t startSorted_ = 0;
     uint64_t startLooked_ = ~0ull;  // activityChanges when the start phase last looked
-    std::vector<Handle<Component>> pendingAwake_;
+    // Plain pointers: nothing is freed while a build is open (compact() waits for it), and a
+    // handle for each of a tall tower's thousands of components cost a third of its build.
+    std::vector<Component*> pendingAwake_;
     std::vector<Handle<Object>> pendingDestroy_;
     std::vector<Delayed> delayed_;
     std::vector<RoutineEntry> routines_;
