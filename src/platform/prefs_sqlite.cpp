@@ -10,7 +10,7 @@
 // no batching: the game has no save step, and a change must be on its way to disk before the next
 // frame. The store holds the file's lock from open to close (exclusive locking mode, so no
 // shared-memory file either): a second process finds the profile in use and plays on a copy in
-// memory. New files use 1 KiB pages: a commit appends one page to the WAL.
+// memory.
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
@@ -360,12 +360,6 @@ struct SqliteFile {
         // One process owns the profile: its lock is taken here and kept until the store closes,
         // so no change pays for locking and unlocking the file, and a second copy of the game
         // learns at once that the profile is taken.
-        // A new file gets small pages: every change appends a whole page (and its checksum) to
-        // the WAL, and a profile's few dozen rows fit a handful of small pages. A file made with
-        // other pages keeps them (this only applies when the file is created). Asked before the
-        // lock below, which fixes the page size of the connection.
-        rc = runPragma("PRAGMA page_size=1024", nullptr);
-        if (rc != SQLITE_OK) return failed(rc, "page size");
         rc = runPragma("PRAGMA locking_mode=EXCLUSIVE", nullptr);
         if (rc != SQLITE_OK) return failed(rc, "locking mode");
         rc = runPragma("BEGIN EXCLUSIVE", nullptr);
@@ -416,9 +410,9 @@ struct SqliteFile {
         if (rc != SQLITE_OK) return failed(rc, "synchronous");
         rc = runPragma(kCreateSql, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "create table");
-        for (auto [sql, stmt] : {std::pair{kUpsertSql, &upsert}, std::pair{kUpdateSql, &update},
-                                 std::pair{kDeleteSql, &remove},
-                                 std::pair{kDeleteAllSql, &removeAll}}) {
+        for (auto [sql, stmt] :
+             {std::pair{kUpsertSql, &upsert}, std::pair{kUpdateSql, &update},
+              std::pair{kDeleteSql, &remove}, std::pair{kDeleteAllSql, &removeAll}}) {
             rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
             if (rc != SQLITE_OK) return failed(rc, "prepare");
         }

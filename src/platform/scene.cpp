@@ -180,8 +180,9 @@ void Scene::runStart() {
             if (!x || !y) return x != nullptr && y == nullptr;
             return x->executionOrder() < y->executionOrder();
         };
-        const auto front = std::remove_if(pending.begin(), pending.begin() + static_cast<long>(sorted),
-                                          [](const Handle<Behaviour>& h) { return !h.get(); });
+        const auto front =
+            std::remove_if(pending.begin(), pending.begin() + static_cast<long>(sorted),
+                           [](const Handle<Behaviour>& h) { return !h.get(); });
         const auto mid = pending.erase(front, pending.begin() + static_cast<long>(sorted));
         std::stable_sort(mid, pending.end(), before);
         std::inplace_merge(pending.begin(), mid, pending.end(), before);

@@ -236,7 +236,8 @@ void Autoplay::think(Session& session) {
         // The box opens again after every hell run: play the chosen stage once more, or close it.
         if (hellStage <= 0 || Base::currentTickets < 1 || !hellModeOpen()) {
             tapButton(scene, "Canvas/hellModeBox/card/close");
-        } else if (findOnCanvas(scene, "Canvas/hellModeBox/card/stage" + std::to_string(hellStage))) {
+        } else if (findOnCanvas(scene,
+                                "Canvas/hellModeBox/card/stage" + std::to_string(hellStage))) {
             tapButton(scene, "Canvas/hellModeBox/card/stage" + std::to_string(hellStage));
         } else if (auto* starter = scene.findObjectOfType<startGameWithAnimation>(true)) {
             // A stage whose button is not on screen starts as that button would start it.
