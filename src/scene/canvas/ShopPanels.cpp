@@ -19,7 +19,6 @@ namespace rf::canvas {
 namespace {
 
 const Color kCell = Color::hex(0x1e2438);
-const Color kCellOwned = Color::hex(0x243b55);
 const Color kSheet = Color::hex(0x0d0f1a);
 
 // The currencies at the top of the shop, refreshed while it is open; each opens the resource
