@@ -70,6 +70,9 @@ void main() {
 }
 )";
 
+// Software GL runs both sides of every branch, so lit and unlit surfaces are separate programs
+// and neither tests a uniform per pixel. A surface without a texture samples a white texel (an
+// exact 1.0): the same numbers as not sampling at all.
 const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -81,17 +84,11 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
-uniform int uUnlit;
-uniform int uTextured;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uTextured == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-    if (uUnlit == 1) {
-        fragColor = base;
-        return;
-    }
+    base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
     vec3 v = normalize(uEye - vWorld);
     vec3 n = normalize(vNormal);
     // Whatever the winding, light the side that faces the viewer.
@@ -106,27 +103,37 @@ void main() {
 }
 )";
 
-const char* kParticleVs = R"(
+// Unlit meshes, sprites and particles. Particles come without instance attributes: their model
+// matrix is the identity, given as the attributes' constant value. uFlip maps v to
+// uFlip.x - uFlip.y * v: (1, 1) for meshes, whose pictures are stored top row first, (0, -1) for
+// particles.
+const char* kFlatVs = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
+    vec4 w = aModel * vec4(aPos, 1.0);
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
 }
 )";
 
-const char* kParticleFs = R"(
+const char* kFlatFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform vec4 uColor;
+uniform vec2 uFlip;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUv) * vColor;
+    vec4 base = uColor * vColor;
+    base *= texture(uTex, vec2(vUv.x, uFlip.x - uFlip.y * vUv.y));
+    fragColor = base;
 }
 )";
 
@@ -361,7 +368,8 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
 struct GlRenderer::Impl {
     bool ok = false;
     long frames = 0;
-    Program mesh, particle, ui;
+    Program mesh, flat, ui;
+    GLuint current = 0;  // the program in use while the world is drawn
     GLuint uiVao = 0, uiVbo = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint instanceVbo = 0;
@@ -397,6 +405,10 @@ struct GlRenderer::Impl {
     void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
                   bool forceUnlit, GLuint tex);
     void drawParticles(Scene& scene);
+    void use(Program& p) {
+        if (current != p.id) glUseProgram(p.id);
+        current = p.id;
+    }
     void drawCanvases(Scene& scene);
     void drawImage(const Image& img, const Rect& px, float scale);
     void drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
@@ -408,9 +420,9 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::init() {
     mesh.id = link(kMeshVs, kMeshFs);
-    particle.id = link(kParticleVs, kParticleFs);
+    flat.id = link(kFlatVs, kFlatFs);
     ui.id = link(kUiVs, kUiFs);
-    if (!mesh.id || !particle.id || !ui.id) return false;
+    if (!mesh.id || !flat.id || !ui.id) return false;
 
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &uiVao);
@@ -429,10 +441,10 @@ bool GlRenderer::Impl::init() {
     const GLsizei stride = 9 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(5 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(3 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(5 * sizeof(float)));
     glBindVertexArray(0);
 
     const uint8_t w[4] = {255, 255, 255, 255};
@@ -483,7 +495,7 @@ void GlRenderer::Impl::release() {
     glDeleteBuffers(1, &particleVbo);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteProgram(mesh.id);
-    glDeleteProgram(particle.id);
+    glDeleteProgram(flat.id);
     glDeleteProgram(ui.id);
 }
 
@@ -638,10 +650,14 @@ void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const M
     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
     Color spec = mat && mat->hasColor("_SpecColor") ? mat->getColor("_SpecColor")
                                                     : Color(0.25f, 0.25f, 0.25f, 1);
-    setColor(mesh["uColor"], c);
-    setColor(mesh["uSpec"], spec);
-    glUniform1i(mesh["uUnlit"], forceUnlit || (mat && mat->unlit) ? 1 : 0);
-    glUniform1i(mesh["uTextured"], tex ? 1 : 0);
+    if (forceUnlit || (mat && mat->unlit)) {
+        use(flat);
+        setColor(flat["uColor"], c);
+    } else {
+        use(mesh);
+        setColor(mesh["uColor"], c);
+        setColor(mesh["uSpec"], spec);
+    }
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -699,8 +715,13 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glUseProgram(mesh.id);
     glActiveTexture(GL_TEXTURE0);
+    glUseProgram(flat.id);
+    glUniform1i(flat["uTex"], 0);
+    glUniformMatrix4fv(flat["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform2f(flat["uFlip"], 1.0f, 1.0f);
+    glUseProgram(mesh.id);
+    current = mesh.id;
     glUniform1i(mesh["uTex"], 0);
     glUniformMatrix4fv(mesh["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
     Vec3 light = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
@@ -828,12 +849,35 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
     lastParticleTime = Time::time;
     particles.update(scene, dt);
     if (particles.particleCount() == 0) return;
-    glUseProgram(particle.id);
-    glUniformMatrix4fv(particle["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(particle["uTex"], 0);
+    use(flat);
+    setColor(flat["uColor"], Color::white());
+    glUniform2f(flat["uFlip"], 0.0f, -1.0f);
+    // The identity model matrix, as the constant value of the instance attributes.
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttrib4f(kInstanceAttrib + col, col == 0 ? 1.0f : 0.0f, col == 1 ? 1.0f : 0.0f,
+                         col == 2 ? 1.0f : 0.0f, col == 3 ? 1.0f : 0.0f);
+    }
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    // Systems in a row that share a picture and a blend mode go out as one call: their quads
+    // keep their order inside it, so the pixels are the same as system by system.
     std::vector<float> v;
+    GLuint batchTex = 0;
+    bool batchAdditive = false;
+    auto flush = [&] {
+        if (v.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STREAM_DRAW);
+        if (batchAdditive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindTexture(GL_TEXTURE_2D, batchTex);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+        ++drawCalls;
+        v.clear();
+    };
     for (const auto& [system, state] : particles.systems()) {
         const ParticleSystem* ps = state.system.get();
         if (!ps || state.particles.empty()) continue;
@@ -841,8 +885,12 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
         const Material* mat = ps->material.get();
         Color tint = mat ? mat->color() : Color::white();
         GLuint tex = mat ? textureFor(mat->texture()) : 0;
-        v.clear();
-        v.reserve(state.particles.size() * 54);
+        if (!tex) tex = softDot;
+        const bool additive = mat && mat->additive;
+        if (tex != batchTex || additive != batchAdditive) flush();
+        batchTex = tex;
+        batchAdditive = additive;
+        v.reserve(v.size() + state.particles.size() * 54);
         for (const Particle& p : state.particles) {
             Color c = ParticleSimulator::colorOf(e, p);
             c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
@@ -855,17 +903,8 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
                 v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
             }
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                     GL_STREAM_DRAW);
-        if (mat && mat->additive) {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        } else {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : softDot);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
-        ++drawCalls;
     }
+    flush();
     glBindVertexArray(0);
 }
 
