@@ -34,6 +34,7 @@
 #include "platform/services.h"
 #include "platform/time.h"
 #include "profile/ReviveOffers.h"
+#include "scene/SkinPortrait.h"
 
 namespace rf {
 
@@ -78,6 +79,8 @@ int runWindowGame(const WindowRun& run) {
     if (!loop.frame()) return 0;
     mark("first frame");
     mixer.openInBackground();
+    // The shop's skin pictures are drawn while the player looks at the menu.
+    drawSkinPicturesInBackground();
     if (run.timings) {
         std::string line = "start:";
         Steady::time_point from = t0;

@@ -21,22 +21,13 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
     uint64_t version = 0;       // raised when the pixels change, so back ends re-upload
-    // Pixels made on first use: a back end that draws calls ensurePixels(), so textures painted
-    // in code cost nothing where nothing is drawn (tests, headless runs).
-    std::function<void(Texture&)> generate;
-    void ensurePixels() {
-        if (generate) {
-            auto g = std::move(generate);
-            generate = nullptr;
-            g(*this);
-        }
-    }
     // A drawing back end told to give uploaded pixels back (the window game) leaves `rgba`
     // empty after the upload unless this is set: whoever changes a texture later writes all of
     // its pixels and raises the version.
     bool keepPixels = false;
-    // When set, the pixels are made by this the first time anything needs them (ensurePixels):
-    // a scene can hold many painted textures and pay only for the ones shown.
+    // When set, the pixels are made by this the first time anything needs them (ensurePixels,
+    // called by a back end that draws): a scene can hold many painted textures and pay only for
+    // the ones shown, and tests and headless runs pay for none.
     mutable std::function<void(Texture&)> paint;
     void ensurePixels() const {
         if (!paint) return;

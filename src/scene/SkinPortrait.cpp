@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/game_object.h"
 #include "scene/SkinLooks.h"
@@ -11,11 +19,94 @@
 namespace rf {
 namespace {
 
+// A surface texture as the pictures see it: its pixels, or a copy of the painter that makes
+// them. Painted once, by whichever picture samples it first, on whichever thread draws that
+// picture; the scene's own texture is never touched off the main thread.
+struct Surface {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::function<void(Texture&)> paint;
+    std::once_flag painted;
+
+    const std::vector<uint8_t>& pixels() {
+        std::call_once(painted, [this] {
+            if (!paint || !rgba.empty()) return;
+            Texture t;
+            t.width = width;
+            t.height = height;
+            paint(t);
+            width = t.width;
+            height = t.height;
+            rgba = std::move(t.rgba);
+            paint = nullptr;
+        });
+        return rgba;
+    }
+};
+
+// A material as the pictures see it, copied when the picture is asked for.
+struct Look {
+    Color base, spec;
+    bool transparent = false, unlit = false, additive = false;
+    std::shared_ptr<Surface> surface;
+};
+
 struct DrawItem {
-    const Mesh* mesh;
-    const Material* material;
+    std::shared_ptr<const Mesh> mesh;
+    Look look;
     Mat4 toModel;
 };
+
+// Copies shared by every picture taken on the main thread: one per live mesh or texture (and
+// version), so twenty balls on one sphere keep one copy of it.
+template <class Source, class Copy>
+struct CopyCache {
+    struct Entry {
+        std::weak_ptr<Source> source;
+        uint64_t version = 0;
+        std::shared_ptr<Copy> copy;
+    };
+    std::map<const Source*, Entry> entries;
+
+    template <class Make>
+    std::shared_ptr<Copy> of(const std::shared_ptr<Source>& s, Make make) {
+        Entry& e = entries[s.get()];
+        if (!e.copy || e.source.lock() != s || e.version != s->version) {
+            e = Entry{s, s->version, make(*s)};
+        }
+        return e.copy;
+    }
+};
+
+std::shared_ptr<const Mesh> meshCopy(const MeshRef& mesh) {
+    static CopyCache<Mesh, const Mesh> cache;
+    return cache.of(mesh, [](const Mesh& m) { return std::make_shared<const Mesh>(m); });
+}
+
+std::shared_ptr<Surface> surfaceCopy(const TextureRef& tex) {
+    if (!tex) return nullptr;
+    static CopyCache<Texture, Surface> cache;
+    return cache.of(tex, [](const Texture& t) {
+        auto s = std::make_shared<Surface>();
+        s->width = t.width;
+        s->height = t.height;
+        if (t.paint) {
+            s->paint = t.paint;
+        } else {
+            s->rgba = t.rgba;
+        }
+        return s;
+    });
+}
+
+Look lookOf(const Material& m) {
+    return {.base = m.color(),
+            .spec = m.hasColor("_SpecColor") ? m.getColor("_SpecColor") : Color::white(),
+            .transparent = m.transparent,
+            .unlit = m.unlit,
+            .additive = m.additive,
+            .surface = surfaceCopy(m.texture())};
+}
 
 // The mesh renderers under `root` whose objects are shown below it (the root itself may be
 // hidden: most skin models are, while another skin is worn).
@@ -23,7 +114,8 @@ void collect(Transform& t, const Mat4& toModel, std::vector<DrawItem>& out) {
     if (auto* filter = t.gameObject()->getComponent<MeshFilter>()) {
         auto* renderer = t.gameObject()->getComponent<MeshRenderer>();
         if (renderer && renderer->enabled && filter->sharedMesh && renderer->sharedMaterial()) {
-            out.push_back({filter->sharedMesh.get(), renderer->sharedMaterial().get(), toModel});
+            out.push_back(
+                {meshCopy(filter->sharedMesh), lookOf(*renderer->sharedMaterial()), toModel});
         }
     }
     for (Transform* c : t.children()) {
@@ -32,13 +124,21 @@ void collect(Transform& t, const Mat4& toModel, std::vector<DrawItem>& out) {
     }
 }
 
-Color sample(const Texture* tex, Vec2 uv) {
-    if (tex) tex->ensurePixels();
-    if (!tex || tex->width <= 0 || tex->height <= 0 || tex->rgba.empty()) return Color::white();
+std::vector<DrawItem> collectModel(GameObject& model, GameObject* extra) {
+    std::vector<DrawItem> items;
+    collect(model.transform(), Mat4(1.0f), items);
+    if (extra) collect(extra->transform(), extra->transform().localMatrix(), items);
+    return items;
+}
+
+Color sample(Surface* tex, Vec2 uv) {
+    if (!tex) return Color::white();
+    const std::vector<uint8_t>& rgba = tex->pixels();
+    if (tex->width <= 0 || tex->height <= 0 || rgba.empty()) return Color::white();
     const float u = uv.x - std::floor(uv.x), v = std::clamp(1.0f - uv.y, 0.0f, 1.0f);
     const int x = std::min(tex->width - 1, static_cast<int>(u * static_cast<float>(tex->width)));
     const int y = std::min(tex->height - 1, static_cast<int>(v * static_cast<float>(tex->height)));
-    const uint8_t* p = &tex->rgba[static_cast<size_t>((y * tex->width + x) * 4)];
+    const uint8_t* p = &rgba[static_cast<size_t>((y * tex->width + x) * 4)];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -49,14 +149,9 @@ struct Vtx {
     Color c;
 };
 
-}  // namespace
-
-TextureRef renderModelPicture(GameObject& model, int size, const std::string& name,
-                              GameObject* extra) {
-    std::vector<DrawItem> items;
-    collect(model.transform(), Mat4(1.0f), items);
-    if (extra) collect(extra->transform(), extra->transform().localMatrix(), items);
-
+// The picture's RGBA pixels (straight alpha, rows top to bottom). Reads only its own copies, so
+// it may run on any thread.
+std::vector<uint8_t> drawPicture(const std::vector<DrawItem>& items, int size) {
     // Seen from the front and a little from above, lit from the upper left.
     const float tilt = 18.0f * kDeg2Rad, ct = std::cos(tilt), st = std::sin(tilt);
     auto view = [&](Vec3 p) { return Vec3{p.x, p.y * ct + p.z * st, -p.y * st + p.z * ct}; };
@@ -83,13 +178,12 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
 
     auto drawPass = [&](bool transparentPass) {
         for (const DrawItem& d : items) {
-            const Material& m = *d.material;
+            const Look& m = d.look;
             if (m.transparent != transparentPass) continue;
             const Mat4 normalMatrix = glm::transpose(glm::inverse(d.toModel));
             const Mesh& mesh = *d.mesh;
-            const Color base = m.color(),
-                        spec = m.hasColor("_SpecColor") ? m.getColor("_SpecColor") : Color::white();
-            const Texture* tex = m.texture().get();
+            const Color base = m.base, spec = m.spec;
+            Surface* tex = m.surface.get();
             std::vector<Vtx> vs(mesh.vertices.size());
             for (size_t i = 0; i < vs.size(); ++i) {
                 const Vec3 p = view(Vec3(d.toModel * glm::vec4(mesh.vertices[i], 1)));
@@ -166,10 +260,7 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
     drawPass(false);
     drawPass(true);
 
-    auto tex = std::make_shared<Texture>();
-    tex->name = name;
-    tex->width = tex->height = size;
-    tex->rgba.resize(static_cast<size_t>(size * size * 4));
+    std::vector<uint8_t> rgba(static_cast<size_t>(size * size * 4));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float r = 0, g = 0, b = 0, a = 0;
@@ -182,7 +273,7 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
                     a += c.a;
                 }
             }
-            uint8_t* p = &tex->rgba[static_cast<size_t>((y * size + x) * 4)];
+            uint8_t* p = &rgba[static_cast<size_t>((y * size + x) * 4)];
             const float k = a > 0 ? 1.0f / a : 0.0f;  // back to straight alpha
             p[0] = static_cast<uint8_t>(std::clamp(r * k, 0.0f, 1.0f) * 255.0f + 0.5f);
             p[1] = static_cast<uint8_t>(std::clamp(g * k, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -191,18 +282,89 @@ TextureRef renderModelPicture(GameObject& model, int size, const std::string& na
                 std::clamp(a / static_cast<float>(ss * ss), 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     }
+    return rgba;
+}
+
+// One picture to draw: taken on the main thread when the picture is asked for, drawn by
+// whoever needs it first (the background worker, or the thread that uploads it).
+class PictureJob {
+  public:
+    PictureJob(std::vector<DrawItem> items, int size) : items_(std::move(items)), size_(size) {}
+
+    // The pixels, drawn here unless they are drawn or being drawn elsewhere (then waits).
+    std::vector<uint8_t> take() {
+        drawIfWaiting();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return state_ == State::Drawn; });
+        return std::move(rgba_);
+    }
+
+    void drawIfWaiting() {
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ != State::Waiting) return;
+            state_ = State::Drawing;
+        }
+        std::vector<uint8_t> rgba = drawPicture(items_, size_);
+        std::lock_guard lock(mutex_);
+        rgba_ = std::move(rgba);
+        items_.clear();
+        state_ = State::Drawn;
+        done_.notify_all();
+    }
+
+  private:
+    enum class State { Waiting, Drawing, Drawn };
+    std::mutex mutex_;
+    std::condition_variable done_;
+    State state_ = State::Waiting;
+    std::vector<DrawItem> items_;
+    int size_;
+    std::vector<uint8_t> rgba_;
+};
+
+TextureRef pictureTexture(std::shared_ptr<PictureJob> job, int size, const std::string& name) {
+    auto tex = std::make_shared<Texture>();
+    tex->name = name;
+    tex->width = tex->height = size;
+    tex->paint = [job = std::move(job)](Texture& t) { t.rgba = job->take(); };
     tex->version = 1;
     return tex;
 }
 
-namespace {
-std::array<SpriteRef, kSkinModels>& pictures() {
-    static std::array<SpriteRef, kSkinModels> p;
+struct Pictures {
+    std::array<SpriteRef, kSkinModels> sprites;
+    std::vector<std::shared_ptr<PictureJob>> waiting;  // not yet handed to the worker
+};
+Pictures& pictures() {
+    static Pictures p;
     return p;
 }
 
-// The models of the scene built last, drawn from when a picture is first asked for: drawing all
-// of them at once cost more than the rest of the scene build.
+// Draws the pictures handed to it one after another; the process waits for the picture under
+// way when it ends.
+class Worker {
+  public:
+    ~Worker() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    void start(std::vector<std::shared_ptr<PictureJob>> jobs) {
+        if (thread_.joinable() || jobs.empty()) return;
+        thread_ = std::thread([this, jobs = std::move(jobs)] {
+            for (const auto& job : jobs) {
+                if (stop_) return;
+                job->drawIfWaiting();
+            }
+        });
+    }
+
+  private:
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+// The models of the scene built last, copied from when a picture is first asked for.
 struct Models {
     std::vector<Handle<GameObject>> skins;
     Handle<GameObject> batWings;
@@ -211,18 +373,35 @@ Models& models() {
     static Models m;
     return m;
 }
+
+constexpr int kPicturePixels = 160;
+
 }  // namespace
+
+TextureRef renderModelPicture(GameObject& model, int size, const std::string& name,
+                              GameObject* extra) {
+    auto tex = std::make_shared<Texture>();
+    tex->name = name;
+    tex->width = tex->height = size;
+    tex->rgba = drawPicture(collectModel(model, extra), size);
+    tex->version = 1;
+    return tex;
+}
 
 SpriteRef skinPicture(int id) {
     if (id < 0 || id >= kSkinModels) return nullptr;
-    SpriteRef& picture = pictures()[static_cast<size_t>(id)];
+    Pictures& all = pictures();
+    SpriteRef& picture = all.sprites[static_cast<size_t>(id)];
     const Models& m = models();
     if (!picture && static_cast<size_t>(id) < m.skins.size()) {
         if (GameObject* model = m.skins[static_cast<size_t>(id)].get()) {
+            // The model is copied as it is now; drawing waits until the picture is needed.
+            auto job = std::make_shared<PictureJob>(
+                collectModel(*model, id == 7 ? m.batWings.get() : nullptr), kPicturePixels);
+            all.waiting.push_back(job);
             auto sprite = std::make_shared<Sprite>();
             sprite->name = "skin.picture." + std::to_string(id);
-            sprite->texture =
-                renderModelPicture(*model, 160, sprite->name, id == 7 ? m.batWings.get() : nullptr);
+            sprite->texture = pictureTexture(std::move(job), kPicturePixels, sprite->name);
             picture = sprite;
         }
     }
@@ -231,6 +410,11 @@ SpriteRef skinPicture(int id) {
 
 void renderSkinPictures(const std::vector<Handle<GameObject>>& skins, GameObject* batWings) {
     models() = Models{skins, batWings};
+}
+
+void drawSkinPicturesInBackground() {
+    static Worker worker;
+    worker.start(std::exchange(pictures().waiting, {}));
 }
 
 }  // namespace rf

@@ -22,12 +22,14 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/game_object.h"
+#include "platform/gl/canvas_prep.h"
 #include "platform/gl/gl_api.h"
 #include "platform/log.h"
 #include "platform/particle_sim.h"
@@ -384,7 +386,9 @@ struct GlRenderer::Impl {
     ParticleSimulator particles;
     double lastParticleTime = -1.0;
     std::unique_ptr<TextRasterizer> rasterizer;
-    MeshRef quad;  // the sprite quad, 1 x 1 in the local x-y plane
+    CanvasPrep prep;                 // joined within each frame, before the canvases draw
+    GLsync lastFrameDone = nullptr;  // signalled once the last frame handed over is drawn
+    MeshRef quad;                    // the sprite quad, 1 x 1 in the local x-y plane
     int width = 0, height = 0;
 
     // Camera of this frame.
@@ -400,6 +404,7 @@ struct GlRenderer::Impl {
     // time it may show, so a tall tower's far rings cost nothing until the camera gets there.
     GpuMesh* boundsFor(const MeshRef& m);
     void sweep();
+    void limitFramesInFlight();
     void drawWorld(Scene& scene);
     // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer.
     void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
@@ -409,7 +414,10 @@ struct GlRenderer::Impl {
         if (current != p.id) glUseProgram(p.id);
         current = p.id;
     }
-    void drawCanvases(Scene& scene);
+    // The texts of `layers` (and the immediate labels) without a texture yet, once each.
+    std::vector<std::pair<std::string, TextRequest>> missingTexts(
+        const std::vector<CanvasLayer>& layers);
+    void drawCanvases(const std::vector<CanvasLayer>& layers);
     void drawImage(const Image& img, const Rect& px, float scale);
     void drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
                   bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
@@ -497,6 +505,8 @@ void GlRenderer::Impl::release() {
     glDeleteProgram(mesh.id);
     glDeleteProgram(flat.id);
     glDeleteProgram(ui.id);
+    if (lastFrameDone) glDeleteSync(lastFrameDone);
+    lastFrameDone = nullptr;
 }
 
 GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
@@ -936,39 +946,69 @@ void GlRenderer::Impl::drawImage(const Image& img, const Rect& px, float scale) 
     drawQuad(px, img.color, tex, img.cornerRadius * scale, fill, amount);
 }
 
-void GlRenderer::Impl::drawText(const std::string& text, const std::string& family, int pixelSize,
-                                bool bold, bool outline, bool rich, bool wrap, TextAnchor anchor,
-                                const Color& color, const Rect& px) {
-    if (text.empty() || color.a <= 0.0f || !rasterizer || !rasterizer->ready()) return;
+namespace {
+
+// What drawText asks the rasterizer for, and the key its texture is kept under.
+struct TextCall {
+    TextRequest req;
+    std::string key;
+    bool tagged = false;
+    int vert = 0;  // 0 upper, 1 middle, 2 lower
+};
+
+TextCall textCall(const std::string& text, const std::string& family, int pixelSize, bool bold,
+                  bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
+                  const Rect& px) {
+    TextCall c;
     int a = static_cast<int>(anchor);
-    int h = a % 3, vert = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-    bool tagged = rich && text.find("<color=") != std::string::npos;
+    int h = a % 3;  // 0 left, 1 centre, 2 right
+    c.vert = a / 3;
+    c.tagged = rich && text.find("<color=") != std::string::npos;
     int wrapWidth = wrap ? std::max(1, static_cast<int>(px.width)) : 0;
     // Text without colour tags is drawn white and tinted, so fading or recolouring it reuses
     // the texture; tagged text bakes the base colour in beside the tags.
-    std::string key = text + '\x1f' + family + '\x1f' + std::to_string(pixelSize) +
-                      (bold ? "b" : "") + (outline ? "o" : "") + (rich ? "r" : "") + '\x1f' +
-                      std::to_string(wrapWidth) + '\x1f' + std::to_string(h);
-    if (tagged) {
+    c.key = text + '\x1f' + family + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "") +
+            (outline ? "o" : "") + (rich ? "r" : "") + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
+            std::to_string(h);
+    if (c.tagged) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", static_cast<double>(color.r),
                       static_cast<double>(color.g), static_cast<double>(color.b),
                       static_cast<double>(color.a));
-        key += buf;
+        c.key += buf;
     }
+    TextRequest& req = c.req;
+    req.text = text;
+    req.family = family;
+    req.pixelSize = pixelSize;
+    req.bold = bold;
+    req.outline = outline;
+    req.richText = rich;
+    req.wrapWidth = wrapWidth;
+    req.alignment = h;
+    req.baseColor = c.tagged ? color : Color::white();
+    return c;
+}
+
+int textPixels(const Text& txt, const CanvasPlacement& place) {
+    return std::max(1,
+                    static_cast<int>(std::lround(static_cast<float>(txt.fontSize) * place.scale)));
+}
+
+}  // namespace
+
+void GlRenderer::Impl::drawText(const std::string& text, const std::string& family, int pixelSize,
+                                bool bold, bool outline, bool rich, bool wrap, TextAnchor anchor,
+                                const Color& color, const Rect& px) {
+    if (text.empty() || color.a <= 0.0f || !rasterizer || !rasterizer->ready()) return;
+    TextCall call = textCall(text, family, pixelSize, bold, outline, rich, wrap, anchor, color, px);
+    const int h = call.req.alignment, vert = call.vert;
+    const bool tagged = call.tagged;
+    const std::string& key = call.key;
     auto it = texts.find(key);
     if (it == texts.end()) {
-        TextRequest req;
-        req.text = text;
-        req.family = family;
-        req.pixelSize = pixelSize;
-        req.bold = bold;
-        req.outline = outline;
-        req.richText = rich;
-        req.wrapWidth = wrapWidth;
-        req.alignment = h;
-        req.baseColor = tagged ? color : Color::white();
-        TextBitmap bm = rasterizer->render(req);
+        TextBitmap bm;
+        if (!prep.take(key, bm)) bm = rasterizer->render(call.req);
         TextTexture tt;
         if (bm.width > 0 && bm.height > 0) {
             tt.id = uploadRgba(bm.width, bm.height, bm.rgba.data(), false, false);
@@ -987,7 +1027,50 @@ void GlRenderer::Impl::drawText(const std::string& text, const std::string& fami
     drawQuad({std::round(x), std::round(y), w, hh}, tint, tt.id, 0.0f, 0, 1.0f);
 }
 
-void GlRenderer::Impl::drawCanvases(Scene& scene) {
+std::vector<std::pair<std::string, TextRequest>> GlRenderer::Impl::missingTexts(
+    const std::vector<CanvasLayer>& layers) {
+    std::vector<std::pair<std::string, TextRequest>> out;
+    if (!rasterizer || !rasterizer->ready()) return out;
+    std::unordered_set<std::string> seen;
+    auto want = [&](TextCall c) {
+        if (texts.count(c.key) || !seen.insert(c.key).second) return;
+        out.emplace_back(std::move(c.key), std::move(c.req));
+    };
+    for (const CanvasLayer& layer : layers) {
+        CanvasPlacement place = placeCanvas(*layer.canvas, width, height);
+        for (Graphic* g : layer.graphics) {
+            auto* txt = dynamic_cast<Text*>(g);
+            auto* rt = g->gameObject()->getComponent<RectTransform>();
+            if (!txt || !rt || txt->text.empty() || txt->color.a <= 0.0f) continue;
+            want(textCall(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
+                          txt->richText, txt->wrap, txt->alignment, txt->color,
+                          place.toScreenFromBottom(rt->rect())));
+        }
+    }
+    for (const GuiLabel& l : ImmediateGui::labels()) {
+        if (l.text.empty() || l.color.a <= 0.0f) continue;
+        want(textCall(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
+                      TextAnchor::UpperLeft, l.color, l.rect));
+    }
+    return out;
+}
+
+// A software driver queues each frame handed to it with all of its commands and state (tens of
+// kilobytes a draw), and takes dozens while its threads fall behind: over a hundred megabytes.
+// The frame just handed over may queue behind the one before it, no further.
+void GlRenderer::Impl::limitFramesInFlight() {
+#ifndef __EMSCRIPTEN__  // a browser paces the frames itself, and its waits cannot block
+    GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (lastFrameDone) {
+        constexpr GLuint64 kOneSecond = 1000000000;
+        glClientWaitSync(lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+        glDeleteSync(lastFrameDone);
+    }
+    lastFrameDone = done;
+#endif
+}
+
+void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -996,7 +1079,7 @@ void GlRenderer::Impl::drawCanvases(Scene& scene) {
     glUniform1i(ui["uTex"], 0);
     glUniform2f(ui["uScreen"], static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(uiVao);
-    for (const CanvasLayer& layer : collectCanvasLayers(scene)) {
+    for (const CanvasLayer& layer : layers) {
         CanvasPlacement place = placeCanvas(*layer.canvas, width, height);
         for (Graphic* g : layer.graphics) {
             auto* rt = g->gameObject()->getComponent<RectTransform>();
@@ -1005,11 +1088,8 @@ void GlRenderer::Impl::drawCanvases(Scene& scene) {
             if (auto* img = dynamic_cast<Image*>(g)) {
                 drawImage(*img, px, place.scale);
             } else if (auto* txt = dynamic_cast<Text*>(g)) {
-                int size = std::max(
-                    1,
-                    static_cast<int>(std::lround(static_cast<float>(txt->fontSize) * place.scale)));
-                drawText(txt->text, txt->font, size, txt->bold, txt->outline, txt->richText,
-                         txt->wrap, txt->alignment, txt->color, px);
+                drawText(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
+                         txt->richText, txt->wrap, txt->alignment, txt->color, px);
             }
         }
     }
@@ -1054,12 +1134,20 @@ void GlRenderer::drawFrame(Scene& scene, int width, int height) {
     im.height = std::max(1, height);
     im.drawCalls = 0;
     if (im.ok) {
+        // What the canvases still need painted is painted on other threads while the world
+        // draws; the first frame's texts are rasterised there too (a dozen new ones at once).
+        const std::vector<CanvasLayer> layers = collectCanvasLayers(scene);
+        im.prep.paintImages(layers);
+        if (im.frames == 0 && im.rasterizer)
+            im.prep.rasterise(im.missingTexts(layers), *im.rasterizer);
         im.drawWorld(scene);
-        im.drawCanvases(scene);
+        im.prep.finish();
+        im.drawCanvases(layers);
         if (im.frames % 60 == 0) im.sweep();
         // A drawable that is not shown (SDL's offscreen driver) swaps without flushing, and a
         // software driver then keeps every frame's commands: hand them over each frame.
         glFlush();
+        im.limitFramesInFlight();
     }
     ImmediateGui::clear();
     im.lastDrawCalls = im.drawCalls;

@@ -308,7 +308,7 @@ TextureRef lazyTexture(const std::string& name, std::function<void(Painter&)> pa
     t->name = name;
     t->width = kIconPixels;
     t->height = kIconPixels;
-    t->generate = [paint = std::move(paint)](Texture& out) {
+    t->paint = [paint = std::move(paint)](Texture& out) {
         Painter p(kIconPixels);
         paint(p);
         TextureRef painted = p.texture(out.name);

@@ -1,0 +1,49 @@
+// Pixels a frame's canvases need and do not have yet (painted sprites, text bitmaps), made on
+// worker threads while the GL thread draws the world; the uploads stay on the GL thread. The
+// first frame meets a dozen of each at once, and a panel opening meets a screenful.
+#pragma once
+
+#include <future>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/text.h"
+#include "platform/ui_input.h"
+
+namespace rf {
+
+class CanvasPrep {
+  public:
+    CanvasPrep() = default;
+    CanvasPrep(const CanvasPrep&) = delete;
+    CanvasPrep& operator=(const CanvasPrep&) = delete;
+    ~CanvasPrep() { finish(); }
+
+    // Starts painting the texture of every shown image of `layers` that is still to be painted.
+    // Until finish() such a texture reads as having no pixels yet.
+    void paintImages(const std::vector<CanvasLayer>& layers);
+    // Starts rasterising `texts` (texture key, request) on one worker thread, which is the
+    // rasterizer's only user until finish().
+    void rasterise(std::vector<std::pair<std::string, TextRequest>> texts,
+                   TextRasterizer& rasterizer);
+    // Waits for the workers and gives the painted pixels to their textures.
+    void finish();
+    // Moves out the bitmap rasterised for `key`; false when it was not prepared.
+    bool take(const std::string& key, TextBitmap& out);
+
+  private:
+    struct Painting {
+        TextureRef target;
+        std::shared_ptr<Texture> work;  // painted off the GL thread, then handed to `target`
+    };
+    std::vector<Painting> paintings_;
+    std::vector<std::future<void>> painters_;
+    std::future<std::vector<std::pair<std::string, TextBitmap>>> rasteriser_;
+    std::unordered_map<std::string, TextBitmap> texts_;
+};
+
+}  // namespace rf
