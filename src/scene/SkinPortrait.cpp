@@ -350,6 +350,10 @@ class Worker {
         if (thread_.joinable()) thread_.join();
     }
     void start(std::vector<std::shared_ptr<PictureJob>> jobs) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // The browser build has no threads: each picture is drawn when it is first shown.
+        (void)jobs;
+#else
         if (thread_.joinable() || jobs.empty()) return;
         thread_ = std::thread([this, jobs = std::move(jobs)] {
             for (const auto& job : jobs) {
@@ -357,6 +361,7 @@ class Worker {
                 job->drawIfWaiting();
             }
         });
+#endif
     }
 
   private:
