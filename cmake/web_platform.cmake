@@ -12,7 +12,7 @@ foreach(lib glm stb)
 endforeach()
 
 file(GLOB_RECURSE rf_platform_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER rf_platform_srcs EXCLUDE REGEX "/platform/(sdl|gl|web)/|/platform/prefs_sqlite\\.cpp$")
+list(FILTER rf_platform_srcs EXCLUDE REGEX "/platform/(sdl|gl|web)/|/platform/prefs_(sqlite|wal_writes)\\.cpp$")
 add_library(rf_platform STATIC ${rf_platform_srcs})
 target_include_directories(rf_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(rf_platform SYSTEM PUBLIC ${rf_web_sysinc})

@@ -35,6 +35,7 @@
 #include <variant>
 
 #include "platform/log.h"
+#include "platform/prefs_wal_writes.h"
 
 namespace rf {
 namespace {
@@ -355,7 +356,7 @@ struct SqliteFile {
         // and the lock and unlock around every call were a few percent of each change.
         int rc = sqlite3_open_v2(file.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+                                 profileVfsName());
         if (rc != SQLITE_OK) return failed(rc, "open");
         sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         // SQLite quietly opens a write-protected file for reading only.
