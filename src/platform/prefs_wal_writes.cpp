@@ -15,8 +15,8 @@ namespace {
 constexpr int kFrameHeader = 24;
 
 struct WalFile {
-    sqlite3_file base;    // our methods
-    sqlite3_file* real;   // the default layer's file, in the same allocation after this struct
+    sqlite3_file base;   // our methods
+    sqlite3_file* real;  // the default layer's file, in the same allocation after this struct
     bool isWal;
     bool held;
     sqlite3_int64 heldAt;
@@ -83,9 +83,9 @@ int xWrite(sqlite3_file* f, const void* buf, int amt, sqlite3_int64 at) {
 }
 
 // The rest: a held header goes out first, then the call goes to the default layer.
-#define RF_FORWARD(name, ...)                                          \
-    WalFile* w = of(f);                                                \
-    if (const int rc = flush(w); rc != SQLITE_OK) return rc;           \
+#define RF_FORWARD(name, ...)                                \
+    WalFile* w = of(f);                                      \
+    if (const int rc = flush(w); rc != SQLITE_OK) return rc; \
     return w->real->pMethods->name(w->real __VA_OPT__(, ) __VA_ARGS__)
 
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
