@@ -57,24 +57,27 @@ struct DrawItem {
     Mat4 toModel;
 };
 
-// Copies shared by every picture taken on the main thread: one per live mesh or texture (and
-// version), so twenty balls on one sphere keep one copy of it.
+// Copies shared by the pictures waiting to be drawn (taken on the main thread): one per live
+// mesh or texture (and version), so twenty balls on one sphere keep one copy of it; a copy goes
+// once the last picture that needs it is drawn.
 template <class Source, class Copy>
 struct CopyCache {
     struct Entry {
         std::weak_ptr<Source> source;
         uint64_t version = 0;
-        std::shared_ptr<Copy> copy;
+        std::weak_ptr<Copy> copy;
     };
     std::map<const Source*, Entry> entries;
 
     template <class Make>
     std::shared_ptr<Copy> of(const std::shared_ptr<Source>& s, Make make) {
         Entry& e = entries[s.get()];
-        if (!e.copy || e.source.lock() != s || e.version != s->version) {
-            e = Entry{s, s->version, make(*s)};
+        std::shared_ptr<Copy> copy = e.copy.lock();
+        if (!copy || e.source.lock() != s || e.version != s->version) {
+            copy = make(*s);
+            e = Entry{s, s->version, copy};
         }
-        return e.copy;
+        return copy;
     }
 };
 
