@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/game_object.h"
+#include "platform/statics.h"
 #include "scene/SkinLooks.h"
 
 namespace rf {
@@ -353,7 +354,8 @@ class Worker {
         if (thread_.joinable()) thread_.join();
     }
     void start(std::vector<std::shared_ptr<PictureJob>> jobs) {
-        if (thread_.joinable() || jobs.empty()) return;
+        if (jobs.empty()) return;
+        if (thread_.joinable()) thread_.join();  // the pictures handed to it before
         thread_ = std::thread([this, jobs = std::move(jobs)] {
             for (const auto& job : jobs) {
                 if (stop_) return;
@@ -379,7 +381,15 @@ Models& models() {
 
 constexpr int kPicturePixels = 160;
 
+// A fresh start (tests, benchmarks) asks for its pictures again from its own models.
+void resetPictures() {
+    pictures() = Pictures{};
+    models() = Models{};
+}
+
 }  // namespace
+
+RF_STATIC_RESET(resetPictures)
 
 TextureRef renderModelPicture(GameObject& model, int size, const std::string& name,
                               GameObject* extra) {
