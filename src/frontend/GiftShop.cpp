@@ -9,6 +9,7 @@
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "platform/saturate.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/statics.h"
@@ -275,10 +276,10 @@ void initGiftItem1::BuyOne(GiftItemType type, int value, bool /*withLimit*/) {
             mc::setPrefs("NoAds", 1);
             break;
         case GiftItemType::Coin:
-            mc::setPrefs("coin", Base::currentCoin + value);
+            mc::setPrefs("coin", saturatedSum(Base::currentCoin, value));
             break;
         case GiftItemType::Crown:
-            mc::setPrefs("crown", Base::currentCrown + value);
+            mc::setPrefs("crown", saturatedSum(Base::currentCrown, value));
             break;
         case GiftItemType::Spirit:
             Base::AddUserSprite(value, false);

@@ -7,8 +7,8 @@
 #include "frontend/UI.h"
 #include "gameplay/Base.h"
 #include "gameplay/mc.h"
+#include "platform/saturate.h"
 #include "platform/scene.h"
-#include "platform/time.h"
 
 namespace rf {
 
@@ -18,14 +18,11 @@ BuyConfigInstance BuyConfig::GetConfig(int type) const {
                                      : type == 2 ? &TCounts_2
                                                  : nullptr;
     if (!counts) return {};
-    const std::vector<int>& prices = type == 0 ? TPrices_0 : type == 1 ? TPrices_1 : TPrices_2;
     BuyConfigInstance c;
     c.counts = *counts;
     c.texts = TTexts;
     if (type < static_cast<int>(TSprites.size())) c.sprite = TSprites[static_cast<size_t>(type)];
     c.len = static_cast<int>(counts->size());
-    c.prices = prices;
-    c.currency = currencyOf(type);
     return c;
 }
 
@@ -77,12 +74,8 @@ void TiliAddChild::InitAddInfo(const BuyConfigInstance& config, int type) {
         copyLast = cell;
         if (auto* item = cell->getComponent<initBuyCellItem>()) {
             item->shop = Handle<TiliAddChild>(this);
-            const int price = i < static_cast<int>(config.prices.size())
-                                  ? config.prices[static_cast<size_t>(i)]
-                                  : 0;
             item->setValue(static_cast<BuyType>(type), config.counts[static_cast<size_t>(i)],
-                           config.texts[static_cast<size_t>(i)], config.sprite, price,
-                           config.currency);
+                           config.texts[static_cast<size_t>(i)], config.sprite);
         }
     }
     layoutPages(*list, 1, 3, cellSize, {0, 30}, 0);
@@ -108,19 +101,12 @@ Text* childText(Transform& t, const char* name) {
 }  // namespace
 
 void initBuyCellItem::setValue(BuyType bT, int amount, const std::string& text,
-                               const SpriteRef& picture, int cellPrice, BuyCurrency cellCurrency) {
+                               const SpriteRef& picture) {
     _Count = amount;
-    price = cellPrice;
-    currency = cellCurrency;
     if (Text* t = childText(transform(), "text")) t->text = text;
     if (Text* t = childText(transform(), "count")) t->text = "X" + std::to_string(amount);
-    if (Text* t = childText(transform(), "price")) t->text = std::to_string(cellPrice);
     if (Transform* icon = findPart(transform(), "icon")) {
         if (Image* img = icon->gameObject()->getComponent<Image>()) img->sprite = picture;
-    }
-    if (Transform* icon = findPart(transform(), "priceIcon")) {
-        if (Image* img = icon->gameObject()->getComponent<Image>())
-            img->sprite = cellCurrency == BuyCurrency::Crown ? crownSprite : coinSprite;
     }
     _bt = bT;
     if (Transform* t = findPart(transform(), "text")) {
@@ -137,19 +123,12 @@ void initBuyCellItem::setValue(BuyType bT, int amount, const std::string& text,
 }
 
 void initBuyCellItem::buy() {
-    mc* ball = mc::Instance();
-    const int have = currency == BuyCurrency::Crown ? Base::currentCrown : Base::currentCoin;
-    if (have < price) {
-        refusedFlash = 0.6f;
-        return;
-    }
-    if (price > 0) mc::setPrefs(currency == BuyCurrency::Crown ? "crown" : "coin", have - price);
     switch (_bt) {
         case BuyType::Tili:
             Base::AddUserSprite(_Count, false);
             break;
         case BuyType::Coin:
-            mc::setPrefs("coin", Base::currentCoin + _Count);
+            mc::setPrefs("coin", saturatedSum(Base::currentCoin, _Count));
             break;
         case BuyType::Revive:
             Base::AddRiviveMoney(_Count);
@@ -157,14 +136,7 @@ void initBuyCellItem::buy() {
     }
     if (UI* ui = UI::Instance()) ui->updateDataCurrency();
     if (TiliAddChild* s = shop.get()) s->Close();
-    if (ball) play(ball->diamond);
-}
-
-void initBuyCellItem::update() {
-    if (refusedFlash <= 0) return;
-    refusedFlash -= Time::unscaledDeltaTime;
-    if (Text* t = childText(transform(), "price"))
-        t->color = refusedFlash > 0 ? Color::hex(0xef476f) : Color::white();
+    if (mc* ball = mc::Instance()) play(ball->diamond);
 }
 
 }  // namespace rf

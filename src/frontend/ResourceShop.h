@@ -1,5 +1,5 @@
-// The resource shop: three cells of one resource (stamina, coins or revive money), each selling a
-// fixed amount at a price in another currency.
+// The resource shop: three cells of one resource (stamina, coins or revive money), each granting a
+// fixed amount. The trade tiers of the tuning table keep their rows but price nothing here.
 #pragma once
 
 #include <string>
@@ -14,16 +14,11 @@ namespace rf {
 
 enum class BuyType { Tili = 0, Coin = 1, Revive = 2 };
 
-// What a resource cell is paid with.
-enum class BuyCurrency { Coin, Crown };
-
 struct BuyConfigInstance {
     std::vector<int> counts;
     std::vector<std::string> texts;
     SpriteRef sprite;
     int len = 0;
-    std::vector<int> prices;  // price of each cell, in `currency`
-    BuyCurrency currency = BuyCurrency::Coin;
 };
 
 // The cell data of the resource shop, set in the scene.
@@ -32,11 +27,6 @@ class BuyConfig : public Component {
     std::vector<int> TCounts_0, TCounts_1, TCounts_2;  // amounts per cell: stamina, coins, revive
     std::vector<std::string> TTexts;                   // button text per cell
     std::vector<SpriteRef> TSprites;                   // one picture per type
-    std::vector<int> TPrices_0, TPrices_1, TPrices_2;  // price per cell of each type
-    // Stamina and revive money are traded for coins; coins for crowns.
-    static BuyCurrency currencyOf(int type) {
-        return type == 1 ? BuyCurrency::Crown : BuyCurrency::Coin;
-    }
 
     BuyConfigInstance GetConfig(int type) const;
 };
@@ -61,17 +51,11 @@ class initBuyCellItem : public Behaviour {
   public:
     int _Count = 0;
     BuyType _bt = BuyType::Tili;
-    int price = 0;
-    BuyCurrency currency = BuyCurrency::Coin;
     Handle<TiliAddChild> shop;
-    SpriteRef coinSprite, crownSprite;  // the price's currency
-    float refusedFlash = 0.0f;
 
-    void setValue(BuyType bT, int amount, const std::string& text, const SpriteRef& picture,
-                  int cellPrice, BuyCurrency cellCurrency);
-    // Pays the cell's price and grants its amount; a price that cannot be met grants nothing.
+    void setValue(BuyType bT, int amount, const std::string& text, const SpriteRef& picture);
+    // Grants the cell's amount (stamina uncapped) and closes the shop.
     void buy();
-    void update() override;
 };
 
 }  // namespace rf

@@ -41,7 +41,7 @@ bool withinTheHour(const std::string& key, const std::string& text) {
 bool M_ChanceToGetReviveShowCheck::shouldShow() {
     const std::string opened = Prefs::GetString("7dayUIOpenTime", "");
     if (!opened.empty() && withinTheHour("7dayUIOpenTime", opened)) return false;
-    const bool levelReached = Base::currentLevel + 1 > Config::var(Config::ADForReviveLev);
+    const bool levelReached = Base::currentLevel >= Config::var(Config::ADForReviveLev);
     const std::string taken = Prefs::GetString(strLoginSeeAdGetReward, "");
     if (taken.empty()) return levelReached;
     if (withinTheHour(strLoginSeeAdGetReward, taken)) return false;

@@ -4,11 +4,15 @@
 
 #include <ostream>
 #include <random>
-// libstdc++ 12's <regex> trips a false maybe-uninitialized warning inside std::function.
+// libstdc++ 12's <regex> trips a false maybe-uninitialized warning of GCC inside std::function.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 // the pointer like a player's.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "data/Config.h"
@@ -319,7 +320,7 @@ TEST_F(ShopPanels, AnAdvertPackGrantsOnlyAfterAWatchedAdvert) {
     }
 }
 
-TEST_F(ShopPanels, TheStaminaPillOpensTheResourceShopWhoseCellsSellTheirAmount) {
+TEST_F(ShopPanels, TheStaminaPillOpensTheResourceShopWhoseCellsGrantTheirAmount) {
     tap(named("Counters/spiritPill"));
     ASSERT_TRUE(resources().gameObject()->activeSelf());
     EXPECT_EQ(resources().shownType, 0);
@@ -327,21 +328,42 @@ TEST_F(ShopPanels, TheStaminaPillOpensTheResourceShopWhoseCellsSellTheirAmount) 
     resources().Close();
     h.step();
 
-    resources().ShowType(1);
-    h.step();
-    Transform* list = resources().cellList();
-    ASSERT_EQ(list->children().size(), 3u);
-    auto* coinCell = list->child(0)->gameObject()->getComponent<initBuyCellItem>();
-    EXPECT_EQ(coinCell->_Count, 100);
-    EXPECT_EQ(coinCell->_bt, BuyType::Coin);
-    wallet(20, 1, 0);
-    const int sounds = mc::Instance()->diamond->playCount();
-    tap(coinCell->transform().find("buy")->gameObject());
-    EXPECT_EQ(Base::currentCoin, 120);
-    EXPECT_EQ(Base::currentCrown, 0);
-    EXPECT_FALSE(resources().gameObject()->activeSelf()) << "a purchase closes the resource shop";
-    EXPECT_GT(mc::Instance()->diamond->playCount(), sounds);
-    EXPECT_TRUE(ui().mainScence->activeSelf());
+    // Each resource's first cell grants its amount as it stands (stamina past the cap), leaves
+    // the other currencies alone, plays the sound and closes the shop; coins stop at the largest
+    // count instead of wrapping.
+    struct Case {
+        int type, coins, crowns, stamina, revive;
+        int wantCoins, wantCrowns, wantStamina, wantRevive;
+    };
+    const int top = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {0, 20, 1, 99, 0, 20, 1, 100, 0},
+        {1, 20, 1, 0, 0, 120, 1, 0, 0},
+        {1, top - 50, 0, 0, 0, top, 0, 0, 0},
+        {2, 0, 0, 0, 4, 0, 0, 0, 5},
+    };
+    for (const Case& c : cases) {
+        wallet(c.coins, c.crowns, c.stamina);
+        mc::setPrefs("revivemoney", c.revive);
+        resources().ShowType(c.type);
+        h.step();
+        Transform* list = resources().cellList();
+        ASSERT_EQ(list->children().size(), 3u);
+        auto* cell = list->child(0)->gameObject()->getComponent<initBuyCellItem>();
+        EXPECT_EQ(cell->_bt, static_cast<BuyType>(c.type));
+        if (c.type == 1) {
+            EXPECT_EQ(cell->_Count, 100);
+        }
+        const int sounds = mc::Instance()->diamond->playCount();
+        tap(cell->transform().find("buy")->gameObject());
+        EXPECT_EQ(Base::currentCoin, c.wantCoins) << "type " << c.type;
+        EXPECT_EQ(Base::currentCrown, c.wantCrowns) << "type " << c.type;
+        EXPECT_EQ(Base::currentSpirit, c.wantStamina) << "type " << c.type;
+        EXPECT_EQ(Base::currentReverseMoney, c.wantRevive) << "type " << c.type;
+        EXPECT_FALSE(resources().gameObject()->activeSelf()) << "a grant closes the resource shop";
+        EXPECT_GT(mc::Instance()->diamond->playCount(), sounds);
+        EXPECT_TRUE(ui().mainScence->activeSelf());
+    }
 }
 
 TEST_F(ShopPanels, TheStaminaRefusalLeadsToStaminaPacksAndTheStaminaShop) {

@@ -120,7 +120,7 @@ TEST_F(ThemeContentTest, ThemesVaryInWhatTheyBring) {
         }
     }
     const int n = static_cast<int>(all.size());
-    for (int count : {panzi, x, column, ownLight}) {
+    for (int count : {panzi, die, x, column, ownLight}) {
         EXPECT_GT(count, 0);
         EXPECT_LT(count, n);
     }

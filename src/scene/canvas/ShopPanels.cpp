@@ -19,7 +19,6 @@ namespace rf::canvas {
 namespace {
 
 const Color kCell = Color::hex(0x1e2438);
-const Color kCellOwned = Color::hex(0x243b55);
 const Color kSheet = Color::hex(0x0d0f1a);
 
 // The currencies at the top of the shop, refreshed while it is open; each opens the resource
@@ -429,7 +428,7 @@ Template resourceCellTemplate(const CanvasRefs& c) {
         GameObject* o = s.createObject("resourceCell");
         auto* rt = o->addComponent<RectTransform>();
         rt->sizeDelta = {780, 210};
-        auto* cell = o->addComponent<initBuyCellItem>();
+        o->addComponent<initBuyCellItem>();
         Transform* t = &o->transform();
         ui::panel(s, t, "plate", {.size = {0, 0}, .stretch = true}, kCell, 40);
         GameObject* icon =
@@ -440,17 +439,10 @@ Template resourceCellTemplate(const CanvasRefs& c) {
         Button* buy =
             button(cc, t, "buy", {.anchor = {1, 0.5f}, .pos = {-170, 0}, .size = {300, 120}}, "",
                    style::primary, nullptr);
-        picture(cc, &buy->transform(), "priceIcon",
-                {.anchor = {0, 0.5f}, .pos = {50, 0}, .size = {60, 60}}, nullptr);
-        label(cc, &buy->transform(), "price",
-              {.anchor = {0.5f, 0.5f}, .pos = {30, 14}, .size = {180, 56}}, "",
-              {.size = 44, .color = kInk, .bold = true});
         // The cell's button text; the buy control is its parent.
         label(cc, &buy->transform(), "text",
-              {.anchor = {0.5f, 0.5f}, .pos = {30, -30}, .size = {180, 40}}, "",
-              {.size = 30, .color = kInk});
-        cell->coinSprite = shopIcon(ShopIcon::Coin);
-        cell->crownSprite = shopIcon(ShopIcon::Crown);
+              {.anchor = {0.5f, 0.5f}, .pos = {0, 0}, .size = {260, 80}}, "",
+              {.size = 46, .color = kInk, .bold = true});
         return o;
     });
 }
@@ -470,19 +462,10 @@ void buildResourceShop(CanvasRefs& c) {
     auto* shop = root->addComponent<TiliAddChild>();
     shop->ItemCell = resourceCellTemplate(c);
     auto* config = root->addComponent<BuyConfig>();
-    // Stamina and revive money cost coins at the three trade tiers of the tuning table; coins
-    // cost crowns.
     config->TCounts_0 = {1, 3, 10};
-    config->TPrices_0 = {Config::var(Config::SpiritTradeRate1),
-                         Config::var(Config::SpiritTradeRate2),
-                         Config::var(Config::SpiritTradeRate3)};
     config->TCounts_1 = {100, 500, 1500};
-    config->TPrices_1 = {1, 4, 10};
     config->TCounts_2 = {1, 3, 10};
-    config->TPrices_2 = {Config::var(Config::ReviveTradeRate1),
-                         Config::var(Config::ReviveTradeRate2),
-                         Config::var(Config::ReviveTradeRate3)};
-    config->TTexts = {tr("BUY"), tr("BUY"), tr("BUY")};
+    config->TTexts = {tr("CLAIM"), tr("CLAIM"), tr("CLAIM")};
     config->TSprites = {shopIcon(ShopIcon::Stamina), shopIcon(ShopIcon::Coin),
                         shopIcon(ShopIcon::Revive)};
     Handle<TiliAddChild> hs(shop);
