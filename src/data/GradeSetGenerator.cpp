@@ -303,10 +303,12 @@ std::vector<ManualEntry> composeTower(int level, const Target& t, SplitMix& rng)
 // Composed towers the difficulty report found far harder for the casual player than their
 // neighbours (a spot where a late thumb lands on a deadly piece): drawn again with the given
 // round. Rerun the report after changing the curve and list the spikes it shows.
-constexpr std::array<std::pair<int, int>, 23> kRedrawn = {
-    {{69, 1},  {109, 1}, {135, 1}, {156, 1}, {167, 1}, {171, 1}, {178, 1}, {183, 1},
-     {185, 2}, {191, 1}, {213, 1}, {219, 1}, {229, 1}, {231, 1}, {254, 1}, {262, 2},
-     {267, 1}, {268, 1}, {283, 1}, {290, 1}, {295, 3}, {297, 1}, {300, 1}}};
+constexpr std::array<std::pair<int, int>, 42> kRedrawn = {
+    {{69, 1},  {93, 1},  {109, 1}, {126, 2}, {132, 2}, {135, 1}, {139, 1}, {141, 1}, {144, 1},
+     {147, 1}, {156, 1}, {158, 1}, {167, 1}, {171, 1}, {177, 1}, {178, 1}, {183, 1}, {185, 2},
+     {190, 2}, {191, 1}, {209, 1}, {211, 1}, {213, 2}, {219, 1}, {228, 2}, {229, 1}, {231, 1},
+     {234, 1}, {235, 1}, {239, 1}, {254, 1}, {257, 1}, {262, 2}, {267, 1}, {268, 1}, {271, 1},
+     {283, 1}, {285, 1}, {290, 1}, {295, 3}, {297, 1}, {300, 1}}};
 
 int redrawOf(int level) {
     for (const auto& [l, round] : kRedrawn) {
