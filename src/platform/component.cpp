@@ -31,6 +31,7 @@ std::string Component::typeName() const {
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++GameObject::activityChanges;
     GameObject* go = gameObject();
     if (!go || !awoken_) return;
     if (go->activeInHierarchy()) {

@@ -22,8 +22,11 @@ bool GameObject::dontDestroyOnLoad() const {
     return false;
 }
 
+uint64_t GameObject::activityChanges = 0;
+
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
+    ++activityChanges;
     bool was = activeInHierarchy();
     active_ = active;
     bool now = activeInHierarchy();

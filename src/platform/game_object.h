@@ -2,6 +2,7 @@
 // every object; code refers to objects it does not own through Handle<GameObject>.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,6 +31,10 @@ class GameObject : public Object {
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return active_; }
+    // Counts whatever may change which behaviours are active and enabled (activation, enabling,
+    // waking, a change of parent): the start phase looks again at the ones waiting to start only
+    // after a change.
+    static uint64_t activityChanges;
     bool activeInHierarchy() const;
     // Shows or hides the object and its subtree; behaviours get onEnable/onDisable.
     void setActive(bool active);

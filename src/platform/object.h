@@ -26,6 +26,8 @@ class Object {
     friend class Handle;
     std::shared_ptr<Object*> anchor_;
     bool destroyRequested_ = false;
+    // Scaled time of the earliest delayed destruction waiting for it (infinite: none).
+    double destroyDue_ = 1e300;
 };
 
 template <class T>

@@ -170,6 +170,9 @@ class PhysicsWorldImpl {
     void dispatch();
 
     uint64_t stamp_ = 0;
+    // Told apart from every other index, for Transform::indexedBelowBy.
+    const uint64_t serial_ = ++serials_;
+    static inline uint64_t serials_ = 0;
     Scene* scene_ = nullptr;
     std::deque<ColliderSlot> slots_;
     std::vector<ColliderSlot*> freeSlots_;
@@ -574,9 +577,17 @@ void PhysicsWorldImpl::updateIndex(Scene& scene) {
     }
     Transform::takeMoved(moved_, scene);
     for (Transform* t : moved_) {
-        // A root turning or moving carries everything under it: only its own colliders change.
-        const bool root = !t->parent() && frameOf_.count(t) != 0;
-        markObject(t->gameObject(), !root);
+        // A root turning or moving carries everything under it: only its own colliders change,
+        // once what is below it is bound relative to it (the ball, a root with a hundred
+        // pieces of trail and effects, moves at every step).
+        if (t->parent()) {
+            markObject(t->gameObject(), true);
+        } else if (frameOf_.count(t) != 0 || t->indexedBelowBy() == serial_) {
+            markObject(t->gameObject(), false);
+        } else {
+            markObject(t->gameObject(), true);
+            t->setIndexedBelowBy(serial_);
+        }
     }
     if (Mesh::changes != seenMeshChanges_) {
         seenMeshChanges_ = Mesh::changes;

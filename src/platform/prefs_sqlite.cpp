@@ -6,10 +6,11 @@
 // change survives the process being killed or crashing (the OS holds the write); only a power
 // cut can take back the last few commits, never leaving the file damaged.
 //
-// Every set is one prepared upsert in autocommit. There is no batching: the game has no save
-// step, and a change must be on its way to disk before the next frame. The store holds the file's
-// lock from open to close (exclusive locking mode, so no shared-memory file either): a second
-// process finds the profile in use and plays on a copy in memory.
+// Every set is one prepared update in autocommit (an upsert for a key new to the file). There is
+// no batching: the game has no save step, and a change must be on its way to disk before the next
+// frame. The store holds the file's lock from open to close (exclusive locking mode, so no
+// shared-memory file either): a second process finds the profile in use and plays on a copy in
+// memory.
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
@@ -53,6 +54,9 @@ constexpr const char* kCreateSql =
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+// A key the file holds already (nearly every change in play) takes one lookup this way; the
+// upsert above, which looks the key up twice, is for keys new to the file.
+constexpr const char* kUpdateSql = "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kLoadSql = "SELECT key, type, value FROM prefs";
@@ -286,6 +290,7 @@ struct SqliteFile {
     std::filesystem::path path;
     sqlite3* db = nullptr;  // null for an in-memory store
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* update = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     int lastRc = SQLITE_OK;  // of the last failed open step
@@ -304,9 +309,10 @@ struct SqliteFile {
             flushUnsaved();
         }
         sqlite3_finalize(upsert);
+        sqlite3_finalize(update);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
-        upsert = remove = removeAll = nullptr;
+        upsert = update = remove = removeAll = nullptr;
         if (db) sqlite3_close_v2(db);
         db = nullptr;
         values.clear();
@@ -404,8 +410,9 @@ struct SqliteFile {
         if (rc != SQLITE_OK) return failed(rc, "synchronous");
         rc = runPragma(kCreateSql, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "create table");
-        for (auto [sql, stmt] : {std::pair{kUpsertSql, &upsert}, std::pair{kDeleteSql, &remove},
-                                 std::pair{kDeleteAllSql, &removeAll}}) {
+        for (auto [sql, stmt] :
+             {std::pair{kUpsertSql, &upsert}, std::pair{kUpdateSql, &update},
+              std::pair{kDeleteSql, &remove}, std::pair{kDeleteAllSql, &removeAll}}) {
             rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
             if (rc != SQLITE_OK) return failed(rc, "prepare");
         }
@@ -535,20 +542,17 @@ struct SqliteFile {
         }
     }
 
-    // Writes the current value of `key` (or its absence) to the file.
-    bool writeKey(const std::string& key) {
-        const auto it = live->find(key);
-        sqlite3_stmt* stmt = it == live->end() ? remove : upsert;
+    // Runs `stmt` once for `key`, with its value bound when it has one.
+    static bool runFor(sqlite3_stmt* stmt, const std::string& key, const Value* value) {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it != live->end()) {
-            const Value& value = it->second;
-            sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()) + 1);
-            if (const int* i = std::get_if<int>(&value)) {
+        if (value) {
+            sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()) + 1);
+            if (const int* i = std::get_if<int>(value)) {
                 sqlite3_bind_int(stmt, 3, *i);
-            } else if (const float* f = std::get_if<float>(&value)) {
+            } else if (const float* f = std::get_if<float>(value)) {
                 sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
             } else {
-                const std::string& text = std::get<std::string>(value);
+                const std::string& text = std::get<std::string>(*value);
                 sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()),
                                   SQLITE_STATIC);
             }
@@ -557,6 +561,15 @@ struct SqliteFile {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         return ok;
+    }
+
+    // Writes the current value of `key` (or its absence) to the file: in one statement, so
+    // each change is one commit.
+    bool writeKey(const std::string& key) {
+        const auto it = live->find(key);
+        if (it == live->end()) return runFor(remove, key, nullptr);
+        if (!runFor(update, key, &it->second)) return false;
+        return sqlite3_changes(db) > 0 || runFor(upsert, key, &it->second);
     }
 
     bool flushUnsaved() {
@@ -571,8 +584,17 @@ struct SqliteFile {
     // once, until writing works again.
     void persist(const std::string& key, const char* verb) {
         if (!db) return;
-        unsaved.insert(key);
-        if (flushUnsaved()) {
+        // Nothing kept back (the usual case): the key goes straight to the file, and into the
+        // kept set only if the file refuses it.
+        bool written;
+        if (unsaved.empty()) {
+            written = writeKey(key);
+            if (!written) unsaved.insert(key);
+        } else {
+            unsaved.insert(key);
+            written = flushUnsaved();
+        }
+        if (written) {
             if (refusalReported) {
                 PlatformLog::info("[Prefs] " + path.string() +
                                   " takes changes again; the kept ones are saved");

@@ -42,8 +42,8 @@ Scene::BuildScope::~BuildScope() {
     while (!scene_.pendingAwake_.empty()) {
         auto pending = std::move(scene_.pendingAwake_);
         scene_.pendingAwake_.clear();
-        for (auto& h : pending) {
-            if (Component* c = h.get()) scene_.wake(c);
+        for (Component* c : pending) {
+            if (c->alive()) scene_.wake(c);
         }
     }
 }
@@ -88,7 +88,6 @@ void Scene::registerComponent(Component* c, bool behaviour) {
         auto* b = static_cast<Behaviour*>(c);
         pendingBehaviours_.push_back(b);
         pendingStart_.emplace_back(b);
-        pendingSorted_ = false;
     }
     if (buildDepth_ > 0) {
         pendingAwake_.emplace_back(c);
@@ -101,6 +100,7 @@ void Scene::wake(Component* c) {
     if (c->awoken_ || !c->alive()) return;
     if (!c->gameObject()->activeInHierarchy()) return;  // wakes on first activation
     c->awoken_ = true;
+    ++GameObject::activityChanges;
     guarded(c, "awake", [&] { c->awake(); });
     if (!c->alive() || !c->gameObject()->activeInHierarchy()) return;
     auto* b = dynamic_cast<Behaviour*>(c);
@@ -147,29 +147,46 @@ void Scene::deliverEnable(GameObject* root, bool active) {
 
 void Scene::mergePendingBehaviours() {
     if (pendingBehaviours_.empty()) return;
-    for (Behaviour* b : pendingBehaviours_)
-        behaviours_.push_back(b);
-    pendingBehaviours_.clear();
-    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
+    auto before = [](Behaviour* a, Behaviour* b) {
         int oa = a->executionOrder(), ob = b->executionOrder();
         if (oa != ob) return oa < ob;
         return a->sequence_ < b->sequence_;
-    });
+    };
+    // The list is in order already: sort the newcomers and merge them in (a tall tower has
+    // thousands of behaviours, and a bounce's effect adds a few every frame or so).
+    const auto oldCount = static_cast<long>(behaviours_.size());
+    behaviours_.insert(behaviours_.end(), pendingBehaviours_.begin(), pendingBehaviours_.end());
+    pendingBehaviours_.clear();
+    std::sort(behaviours_.begin() + oldCount, behaviours_.end(), before);
+    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + oldCount, behaviours_.end(),
+                       before);
 }
 
 void Scene::runStart() {
+    // Nothing joined and nothing was activated, enabled, woken or moved since the last look: the
+    // ones still waiting would all wait again.
+    if (pendingStart_.size() == startSorted_ && GameObject::activityChanges == startLooked_) return;
+    startLooked_ = GameObject::activityChanges;
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
-    // Starts follow the same order as updates: execution order, then creation.
-    if (!pendingSorted_) {
-        std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
+    // Starts follow the same order as updates: execution order, then creation. The first
+    // startSorted_ wait in that order already; only the newcomers behind them are sorted and
+    // merged in (gone ones are dropped first, so what is left of the front stays in order).
+    const size_t sorted = std::min(startSorted_, pending.size());
+    if (sorted < pending.size()) {
+        auto before = [](const Handle<Behaviour>& a, const Handle<Behaviour>& b) {
             Behaviour* x = a.get();
             Behaviour* y = b.get();
             if (!x || !y) return x != nullptr && y == nullptr;
             return x->executionOrder() < y->executionOrder();
-        });
+        };
+        const auto front =
+            std::remove_if(pending.begin(), pending.begin() + static_cast<long>(sorted),
+                           [](const Handle<Behaviour>& h) { return !h.get(); });
+        const auto mid = pending.erase(front, pending.begin() + static_cast<long>(sorted));
+        std::stable_sort(mid, pending.end(), before);
+        std::inplace_merge(pending.begin(), mid, pending.end(), before);
     }
-    pendingSorted_ = true;
     std::vector<Handle<Behaviour>> later;
     for (auto& h : pending) {
         Behaviour* b = h.get();
@@ -183,6 +200,7 @@ void Scene::runStart() {
     }
     // Inactive ones start on the first frame they are active; keep them in creation order.
     // Behaviours made by a start above were appended unsorted (and cleared the flag).
+    startSorted_ = later.size();
     later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
     pendingStart_ = std::move(later);
 }
@@ -324,7 +342,12 @@ void Scene::stopRoutinesOf(const Behaviour* owner) {
 void Scene::destroy(Object* target, float delaySeconds) {
     if (!target) return;
     if (delaySeconds > 0.0f) {
-        delayed_.push_back({Handle<Object>(target), Time::time + delaySeconds});
+        // A later request for something already due to go changes nothing: the tower's flying
+        // pieces are asked for again by every ring that breaks after them.
+        const double due = Time::time + delaySeconds;
+        if (due >= target->destroyDue_) return;
+        target->destroyDue_ = due;
+        delayed_.push_back({Handle<Object>(target), due});
     } else {
         pendingDestroy_.emplace_back(target);
     }
@@ -338,7 +361,11 @@ void Scene::tearDownComponent(Component* c) {
     }
     if (c->awoken_) guarded(c, "onDestroy", [&] { c->onDestroy(); });
     c->destroyRequested_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) stopRoutinesOf(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        stopRoutinesOf(b);
+        behavioursDied_ = true;
+    }
+    if (c->gameObject()) componentsDiedOn_.push_back(c->gameObject());
     needsCompact_ = true;
 }
 
@@ -350,6 +377,7 @@ void Scene::tearDown(GameObject* o) {
     for (auto& c : o->components())
         tearDownComponent(c.get());
     o->destroyRequested_ = true;
+    objectsDied_ = true;
     needsCompact_ = true;
 }
 
@@ -360,14 +388,18 @@ void Scene::destroyImmediate(GameObject* target) {
 }
 
 void Scene::runDestroy() {
-    for (size_t i = 0; i < delayed_.size();) {
+    // One pass, order kept: a run that breaks many layers keeps a few thousand waiting here, and
+    // erasing each due one shifted the rest every frame.
+    size_t kept = 0;
+    for (size_t i = 0; i < delayed_.size(); ++i) {
         if (Time::time >= delayed_[i].due - 1e-9) {
-            pendingDestroy_.push_back(delayed_[i].target);
-            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+            pendingDestroy_.push_back(std::move(delayed_[i].target));
         } else {
-            ++i;
+            if (kept != i) delayed_[kept] = std::move(delayed_[i]);
+            ++kept;
         }
     }
+    delayed_.resize(kept);
     auto pending = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& h : pending) {
@@ -404,20 +436,29 @@ void Scene::doReload() {
 }
 
 void Scene::compact() {
-    if (!needsCompact_) return;
+    if (!needsCompact_ || buildDepth_ > 0) return;
     needsCompact_ = false;
-    auto deadB = [](Behaviour* b) { return !b->alive(); };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadB),
-                      behaviours_.end());
-    pendingBehaviours_.erase(
-        std::remove_if(pendingBehaviours_.begin(), pendingBehaviours_.end(), deadB),
-        pendingBehaviours_.end());
-    for (auto& o : objects_) {
+    // Only what died is looked at: a tall tower has thousands of objects, and a run loses a few
+    // flying pieces in most frames.
+    if (behavioursDied_) {
+        behavioursDied_ = false;
+        auto deadB = [](Behaviour* b) { return !b->alive(); };
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadB),
+                          behaviours_.end());
+        pendingBehaviours_.erase(
+            std::remove_if(pendingBehaviours_.begin(), pendingBehaviours_.end(), deadB),
+            pendingBehaviours_.end());
+    }
+    // Dead objects are only freed below, so these pointers are still good.
+    for (GameObject* o : componentsDiedOn_) {
         if (!o->alive()) continue;
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->alive(); }),
                  cs.end());
     }
+    componentsDiedOn_.clear();
+    if (!objectsDied_) return;
+    objectsDied_ = false;
     // Free dead objects children-first is unnecessary: dead subtrees are detached from live
     // parents, and a dead object's own children are dead too.
     for (auto& o : objects_) {
@@ -429,16 +470,22 @@ void Scene::compact() {
 }
 
 GameObject* Scene::find(const std::string& nameOrPath) const {
-    size_t slash = nameOrPath.find('/');
-    std::string first = nameOrPath.substr(0, slash);
-    for (const auto& o : objects_) {
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        if (slash == std::string::npos) {
-            if (o->name() == nameOrPath) return o.get();
-        } else if (!o->transform().parent() && o->name() == first) {
-            Transform* t = o->transform().find(nameOrPath.substr(slash + 1));
-            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    // The name first: walking up for the active state of every object of a tall tower was most of
+    // a find's cost.
+    const std::string_view whole = nameOrPath;
+    const size_t slash = whole.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& o : objects_) {
+            if (o->name() == whole && o->alive() && o->activeInHierarchy()) return o.get();
         }
+        return nullptr;
+    }
+    const std::string_view first = whole.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->transform().parent() || o->name() != first) continue;
+        if (!o->alive() || !o->activeInHierarchy()) continue;
+        Transform* t = o->transform().find(whole.substr(slash + 1));
+        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
     }
     return nullptr;
 }

@@ -140,11 +140,14 @@ class Scene {
     std::vector<Behaviour*> behaviours_;         // sorted by (order, sequence)
     std::vector<Behaviour*> pendingBehaviours_;  // created since the last merge
     std::vector<Handle<Behaviour>> pendingStart_;
-    // True while pendingStart_ is in start order already (only inactive ones wait there since the
-    // last start phase): a tall tower keeps hundreds waiting, and sorting them every frame was
-    // most of a frame's cost.
-    bool pendingSorted_ = true;
-    std::vector<Handle<Component>> pendingAwake_;
+    // How many at the front of pendingStart_ are in start order already (the inactive ones that
+    // waited through the last start phase): a tall tower keeps hundreds waiting, and sorting them
+    // all whenever one joined was most of a frame's cost.
+    size_t startSorted_ = 0;
+    uint64_t startLooked_ = ~0ull;  // activityChanges when the start phase last looked
+    // Plain pointers: nothing is freed while a build is open (compact() waits for it), and a
+    // handle for each of a tall tower's thousands of components cost a third of its build.
+    std::vector<Component*> pendingAwake_;
     std::vector<Handle<Object>> pendingDestroy_;
     std::vector<Delayed> delayed_;
     std::vector<RoutineEntry> routines_;
@@ -157,6 +160,11 @@ class Scene {
     int loadCount_ = 0;
     bool reloadPending_ = false;
     bool needsCompact_ = false;
+    // What compact() has to look at: objects that lost a component, and whether any behaviour
+    // or object died.
+    std::vector<GameObject*> componentsDiedOn_;
+    bool behavioursDied_ = false;
+    bool objectsDied_ = false;
 };
 
 }  // namespace rf

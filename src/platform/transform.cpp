@@ -49,16 +49,26 @@ void Transform::detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    indexedBelowBy_ = 0;
+    ++GameObject::activityChanges;
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->isChildOf(this))) return;  // would make a cycle
-    Vec3 wp = position();
-    Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    // The world pose is worked out only when it is to be kept: a build parents thousands of
+    // fresh objects.
+    Vec3 wp{0.0f}, ws{1.0f};
+    Quat wr = identityQuat();
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
     detach();
     parent_ = parent;
+    indexedBelowBy_ = 0;
+    ++GameObject::activityChanges;
     moved();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {

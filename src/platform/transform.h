@@ -2,6 +2,7 @@
 // children. World values are derived on demand from the parent chain.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -84,6 +85,11 @@ class Transform {
     // reading every transform at every step. Watching stays on once set.
     void watch() { watched_ = true; }
     bool watched() const { return watched_; }
+    // The physics index (by its serial number) that has bounds for everything below this root
+    // relative to it, so that moving the root changes none of them; 0 for none. A change of
+    // parent clears it.
+    uint64_t indexedBelowBy() const { return indexedBelowBy_; }
+    void setIndexedBelowBy(uint64_t index) { indexedBelowBy_ = index; }
     // Hands over (and empties) the list of watched transforms moved since the last call.
     // Only the transforms of `scene` are taken; the others stay listed for their own scene.
     static void takeMoved(std::vector<Transform*>& out, const Scene& scene);
@@ -105,6 +111,7 @@ class Transform {
     Vec3 localScale_{1.0f};
     bool watched_ = false;
     bool listed_ = false;
+    uint64_t indexedBelowBy_ = 0;
 };
 
 }  // namespace rf

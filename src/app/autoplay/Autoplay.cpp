@@ -23,6 +23,11 @@ namespace rf {
 namespace {
 
 float wrap360(float a) {
+    // The aim asks this thousands of times a frame, nearly always within a turn of the circle:
+    // those answers need no fmod and come out the same to the bit (a - 360 is exact there).
+    if (a >= 0.0f && a < 360.0f) return a;
+    if (a >= 360.0f && a < 720.0f) return a - 360.0f;
+    if (a > -360.0f && a < 0.0f) return a + 360.0f;
     a = std::fmod(a, 360.0f);
     return a < 0 ? a + 360.0f : a;
 }
@@ -141,7 +146,26 @@ std::vector<Arc> layerArcs(const GameObject& layer, float radius) {
 }
 
 void Autoplay::tapButton(Scene& scene, const std::string& path) {
-    if (GameObject* target = scene.find(path)) tapAt(scene, *target);
+    if (GameObject* target = findOnCanvas(scene, path)) tapAt(scene, *target);
+}
+
+GameObject* Autoplay::findOnCanvas(Scene& scene, std::string_view path) {
+    constexpr std::string_view kRoot = "Canvas";
+    if (path.substr(0, kRoot.size() + 1) != "Canvas/") return scene.find(std::string(path));
+    GameObject* canvas = canvas_.get();
+    if (!canvas) {
+        // A scene build makes a new canvas: look for its root once.
+        for (const auto& o : scene.objects()) {
+            if (!o->transform().parent() && o->name() == kRoot && o->alive()) {
+                canvas = o.get();
+                break;
+            }
+        }
+        canvas_ = canvas;
+    }
+    if (!canvas || !canvas->activeInHierarchy()) return nullptr;
+    Transform* t = canvas->transform().find(path.substr(kRoot.size() + 1));
+    return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
 }
 
 void Autoplay::tap(Session& session, const GameObject& target) {
@@ -196,10 +220,7 @@ void Autoplay::think(Session& session) {
         return;
     }
     // The boxes around the menu and the fail panel: the bot declines every offer.
-    auto open = [&](const char* path) {
-        GameObject* o = scene.find(path);
-        return o && o->activeInHierarchy();
-    };
+    auto open = [&](const char* path) { return findOnCanvas(scene, path) != nullptr; };
     if (open("Canvas/houseAdvert/card")) return;  // an advert runs its course
     const char* const dismiss[][2] = {
         {"Canvas/reviveGuide", "Canvas/reviveGuide/card/no"},
@@ -215,7 +236,8 @@ void Autoplay::think(Session& session) {
         // The box opens again after every hell run: play the chosen stage once more, or close it.
         if (hellStage <= 0 || Base::currentTickets < 1 || !hellModeOpen()) {
             tapButton(scene, "Canvas/hellModeBox/card/close");
-        } else if (scene.find("Canvas/hellModeBox/card/stage" + std::to_string(hellStage))) {
+        } else if (findOnCanvas(scene,
+                                "Canvas/hellModeBox/card/stage" + std::to_string(hellStage))) {
             tapButton(scene, "Canvas/hellModeBox/card/stage" + std::to_string(hellStage));
         } else if (auto* starter = scene.findObjectOfType<startGameWithAnimation>(true)) {
             // A stage whose button is not on screen starts as that button would start it.

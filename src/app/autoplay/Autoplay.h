@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/session.h"
@@ -76,6 +77,9 @@ class Autoplay : public Player {
 
   private:
     void tapButton(Scene& scene, const std::string& path);
+    // An active object by its path from the canvas ("Canvas/7day/C/button"), as Scene::find
+    // finds it, without going through every piece of the tower on each frame.
+    GameObject* findOnCanvas(Scene& scene, std::string_view path);
     void tapAt(Scene& scene, const GameObject& target);
     void steer(mc& ball, Base& base);
     // The turn the bot wants now (degrees of tower turn), or false to keep the tower still.
@@ -95,6 +99,7 @@ class Autoplay : public Player {
     int taps_ = 0;
     Handle<GameObject> cachedLayer_;
     std::vector<Arc> cachedArcs_;
+    Handle<GameObject> canvas_;  // the canvas root of the scene as last built
 
     PlayerModel model_;
     uint64_t rng_ = 0x2545F4914F6CDD1Dull;
