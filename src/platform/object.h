@@ -19,6 +19,8 @@ class Object {
 
     // False from the moment destruction was requested (end of frame) until the memory goes.
     bool alive() const { return !destroyRequested_; }
+    // The shared cell every handle to this object reads first: an address to prefetch.
+    const void* handleTarget() const { return anchor_.get(); }
 
   protected:
     friend class Scene;

@@ -49,6 +49,9 @@ struct ColliderSlot {
     bool large = false;  // listed once in its frame's long list instead of by cell
     bool dirty = false;  // on the list of slots to bound again
     uint64_t seen = 0;   // last query that looked at it
+    // Where its next geometry check will read (the collider, its cache, its mesh filter and
+    // mesh), noted by the last one: fetched a step ahead, never read through.
+    const void* ahead[8] = {};
 };
 
 namespace physics_detail {

@@ -229,8 +229,9 @@ bool PhysicsWorldImpl::refreshLocal(Collider& c) {
 
     auto& mc = static_cast<MeshCollider&>(c);
     const MeshRef* ref = &mc.sharedMesh;
+    MeshFilter* filter = nullptr;
     if (!*ref) {
-        MeshFilter* filter = mc.filter_.get();
+        filter = mc.filter_.get();
         if (!filter) {
             filter = c.gameObject()->getComponent<MeshFilter>();
             mc.filter_ = filter;
@@ -239,6 +240,16 @@ bool PhysicsWorldImpl::refreshLocal(Collider& c) {
     }
     const MeshRef none;
     const MeshRef& mesh = ref ? *ref : none;
+    if (ColliderSlot* s = c.slot_) {
+        s->ahead[0] = &c.cache_;
+        s->ahead[1] = &mc.filter_;
+        s->ahead[2] = &k.mesh;
+        s->ahead[3] = &k.geometryVersion;
+        s->ahead[4] = filter ? static_cast<const Object*>(filter) : nullptr;
+        s->ahead[5] = filter ? &filter->sharedMesh : nullptr;
+        s->ahead[6] = mesh ? &mesh->version : nullptr;
+        s->ahead[7] = filter ? filter->handleTarget() : nullptr;
+    }
     if (k.localValid && k.mesh == mesh && (!mesh || k.meshVersion == mesh->version)) {
         return !k.localEmpty;
     }
@@ -595,9 +606,19 @@ void PhysicsWorldImpl::updateIndex(Scene& scene) {
             if (s.owner == this) checkGeometry(s);
         }
     } else if (!slots_.empty()) {
-        for (size_t i = 0; i < std::min(kGeometryChecksPerStep, slots_.size()); ++i) {
+        const size_t n = std::min(kGeometryChecksPerStep, slots_.size());
+        for (size_t i = 0; i < n; ++i) {
             ColliderSlot& s = slots_[geometryCursor_++ % slots_.size()];
             if (s.owner == this) checkGeometry(s);
+        }
+        // The next step's checks reach colliders scattered over a tall tower's heap, one cache
+        // miss after another; asked for now, that memory arrives while this step runs.
+        for (size_t i = 0; i < n; ++i) {
+            const ColliderSlot& s = slots_[(geometryCursor_ + i) % slots_.size()];
+            __builtin_prefetch(s.collider);
+            for (const void* p : s.ahead) {
+                if (p) __builtin_prefetch(p);
+            }
         }
     }
     for (ColliderSlot* s : dirty_) {
