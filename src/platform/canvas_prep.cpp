@@ -8,6 +8,12 @@ namespace rf {
 
 namespace {
 constexpr size_t kMostPainters = 4;
+// The browser build has no threads: the work then runs where finish() waits for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kLaunch = std::launch::deferred;
+#else
+constexpr std::launch kLaunch = std::launch::async;
+#endif
 }  // namespace
 
 void CanvasPrep::paintImages(const std::vector<CanvasLayer>& layers) {
@@ -37,7 +43,7 @@ void CanvasPrep::paintImages(const std::vector<CanvasLayer>& layers) {
         std::vector<std::shared_ptr<Texture>> share;
         for (size_t i = w; i < paintings_.size(); i += n)
             share.push_back(paintings_[i].work);
-        painters_.push_back(std::async(std::launch::async, [share = std::move(share)] {
+        painters_.push_back(std::async(kLaunch, [share = std::move(share)] {
             for (const auto& t : share)
                 t->ensurePixels();
         }));
@@ -47,14 +53,13 @@ void CanvasPrep::paintImages(const std::vector<CanvasLayer>& layers) {
 void CanvasPrep::rasterise(std::vector<std::pair<std::string, TextRequest>> texts,
                            std::function<TextBitmap(const TextRequest&)> render) {
     if (texts.empty() || !render) return;
-    rasteriser_ =
-        std::async(std::launch::async, [texts = std::move(texts), render = std::move(render)] {
-            std::vector<std::pair<std::string, TextBitmap>> out;
-            out.reserve(texts.size());
-            for (const auto& [key, req] : texts)
-                out.emplace_back(key, render(req));
-            return out;
-        });
+    rasteriser_ = std::async(kLaunch, [texts = std::move(texts), render = std::move(render)] {
+        std::vector<std::pair<std::string, TextBitmap>> out;
+        out.reserve(texts.size());
+        for (const auto& [key, req] : texts)
+            out.emplace_back(key, render(req));
+        return out;
+    });
 }
 
 void CanvasPrep::finish() {

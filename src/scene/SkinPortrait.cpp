@@ -354,6 +354,10 @@ class Worker {
         if (thread_.joinable()) thread_.join();
     }
     void start(std::vector<std::shared_ptr<PictureJob>> jobs) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // The browser build has no threads: each picture is drawn when it is first shown.
+        (void)jobs;
+#else
         if (jobs.empty()) return;
         if (thread_.joinable()) thread_.join();  // the pictures handed to it before
         thread_ = std::thread([this, jobs = std::move(jobs)] {
@@ -362,6 +366,7 @@ class Worker {
                 job->drawIfWaiting();
             }
         });
+#endif
     }
 
   private:
