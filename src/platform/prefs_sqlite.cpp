@@ -351,8 +351,11 @@ struct SqliteFile {
 
     OpenResult open(const std::filesystem::path& file) {
         path = file;
-        int rc =
-            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // No connection mutex: a store, like its map of values, is used by one thread at a time,
+        // and the lock and unlock around every call were a few percent of each change.
+        int rc = sqlite3_open_v2(file.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
         if (rc != SQLITE_OK) return failed(rc, "open");
         sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         // SQLite quietly opens a write-protected file for reading only.

@@ -114,7 +114,11 @@ class Renderer : public Component {
     std::vector<MaterialRef> materials;
     MaterialRef sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
     // The renderer then has exactly this one material.
-    void setSharedMaterial(MaterialRef m) { materials = {std::move(m)}; }
+    // Moved in: a braced list would copy it (a tower build sets thousands).
+    void setSharedMaterial(MaterialRef m) {
+        materials.clear();
+        materials.push_back(std::move(m));
+    }
     // World-space bounds of what it draws (meshes: the transformed mesh bounds).
     virtual Bounds worldBounds() const;
 };
