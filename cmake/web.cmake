@@ -11,9 +11,9 @@ find_program(RF_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 
 file(GLOB_RECURSE rf_browser_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-# The GL renderer and its canvas preparation; the desktop's screenshot writer (libpng) stays out.
-add_library(rf_browser STATIC ${rf_browser_srcs} ${CMAKE_SOURCE_DIR}/src/platform/gl/gl_renderer.cpp
-            ${CMAKE_SOURCE_DIR}/src/platform/gl/canvas_prep.cpp)
+# The GL renderer (its canvas preparation is in rf_platform); the desktop's screenshot writer
+# (libpng) stays out.
+add_library(rf_browser STATIC ${rf_browser_srcs} ${CMAKE_SOURCE_DIR}/src/platform/gl/gl_renderer.cpp)
 target_link_libraries(rf_browser PUBLIC rf_platform)
 
 # The packed assets: the tables as they are, plus the fonts cut down to the characters of the

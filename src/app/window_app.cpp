@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,27 +55,37 @@ int runWindowGame(const WindowRun& run) {
     auto mark = [&](const char* phase) { phases.emplace_back(phase, Steady::now()); };
     if (run.since != Steady::time_point{}) mark("profile and tables");
 
-    WindowConfig config;
-    config.fullscreen = run.fullscreen;
-    auto window = Window::open(config);
-    if (!window) return 1;
-    mark("window");
-    GlRenderer renderer;
-    if (!renderer.ok()) return 1;
-    renderer.releaseUploadedPixels(true);  // the only renderer this process makes
-    mark("renderer");
     // Adverts in a window behave like an advert network's: they take their time, and only one
     // watched to the end earns its reward.
     Services::setAds(std::make_shared<HouseAdverts>());
-    auto session = startGameSession(
-        {.seed = run.seed, .input = window->input(), .beforeLoad = run.beforeLoad});
+    // The scene is built on a worker while the window and its GL context come up (the driver's
+    // start is the longest step of either). Until the worker is done this thread touches only
+    // the window and GL, and the window tells the game its size only after that (publish).
+    std::future<std::unique_ptr<Session>> built = std::async(std::launch::async, [&run] {
+        return startGameSession({.seed = run.seed, .beforeLoad = run.beforeLoad});
+    });
+    WindowConfig config;
+    config.fullscreen = run.fullscreen;
+    config.publish = false;
+    auto window = Window::open(config);
+    mark("window");
+    std::unique_ptr<GlRenderer> renderer;
+    if (window) {
+        renderer = std::make_unique<GlRenderer>();
+        renderer->releaseUploadedPixels(true);  // the only renderer this process makes
+    }
+    mark("renderer");
+    std::unique_ptr<Session> session = built.get();
+    if (!window || !renderer->ok()) return 1;
+    window->publish();
+    session->setInput(window->input());
     // Watching the bot: it plays through the same pointer a thumb would use.
     if (run.autoplay) session->setPlayer(std::make_unique<Autoplay>());
     mark("scene");
     // The sound device opens once the first frame is up, on a worker thread: a slow or missing
     // device never holds up the picture.
     AudioMixer mixer;
-    SdlFrameHost host(*window, renderer, &mixer);
+    SdlFrameHost host(*window, *renderer, &mixer);
     FrameLoop loop(*session, host);
     if (!loop.frame()) return 0;
     mark("first frame");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -74,7 +75,15 @@ bool firstCopies(std::string_view text, bool& last) {
     return n <= 2;
 }
 
+// Worker threads log too (sound, pictures, text): one line at a time. Recursive, since a sink
+// may log again.
+std::recursive_mutex& lock() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 void write(LogLevel level, std::string_view text) {
+    std::lock_guard guard(lock());
     if (sink()) {
         sink()(level, text);
         return;

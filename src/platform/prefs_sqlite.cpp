@@ -529,6 +529,10 @@ struct SqliteFile {
         bool ok = false;
         if (sqlite3_open_v2(tmp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) == SQLITE_OK) {
+            // A fresh file that only becomes the copy by the rename below needs no rollback
+            // journal: that saves three of the four syncs each start paid (tens of milliseconds
+            // on a busy disk); the copy itself is still synced before it is renamed.
+            sqlite3_exec(dest, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
             if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", db, "main")) {
                 ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
                 ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;

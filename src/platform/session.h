@@ -46,6 +46,8 @@ class Session {
     // A player takes over the pointer from the next step (the outside input is then ignored);
     // null gives it back.
     void setPlayer(std::unique_ptr<Player> player) { player_ = std::move(player); }
+    // Where samples come from while no player is set, from the next step (see the constructor).
+    void setInput(std::shared_ptr<InputSource> input) { outside_ = std::move(input); }
     Player* player() const { return player_.get(); }
 
     // Builds the scene with `builder` (first load); reloads run the same builder.

@@ -209,37 +209,45 @@ TextureRef makeCheckerTexture(const std::string& name, Color a, Color b, int siz
 TextureRef makeDotsTexture(const std::string& name, Color dot, int count, unsigned seed, int size,
                            float maxRadius) {
     size = std::max(size, 8);
-    TextureRef t = blank(name, size, size);
-    uint32_t state = seed * 2654435761u + 1u;
-    auto next = [&state] {  // a small LCG of our own
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    };
-    for (int i = 0; i < count; ++i) {
-        const float cx = next() * static_cast<float>(size), cy = next() * static_cast<float>(size);
-        const float r = 1.0f + next() * (maxRadius - 1.0f);
-        const int reach = static_cast<int>(std::ceil(r)) + 1;
-        for (int dy = -reach; dy <= reach; ++dy) {
-            for (int dx = -reach; dx <= reach; ++dx) {
-                const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                const float alpha = std::clamp(1.0f - d / r, 0.0f, 1.0f);
-                if (alpha <= 0.0f) continue;
-                // Wrap so the texture tiles.
-                const int x = ((static_cast<int>(cx) + dx) % size + size) % size;
-                const int y = ((static_cast<int>(cy) + dy) % size + size) % size;
-                const size_t at =
-                    (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) *
-                    4;
-                const uint8_t a = byte(alpha * dot.a);
-                if (a > t->rgba[at + 3]) {
-                    t->rgba[at] = byte(dot.r);
-                    t->rgba[at + 1] = byte(dot.g);
-                    t->rgba[at + 2] = byte(dot.b);
-                    t->rgba[at + 3] = a;
+    auto t = std::make_shared<Texture>();
+    t->name = name;
+    t->width = t->height = size;
+    t->version = 1;
+    // Painted when first drawn: every theme's backdrop has one, and one theme shows at a time.
+    t->paint = [dot, count, seed, size, maxRadius](Texture& out) {
+        out.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+        uint32_t state = seed * 2654435761u + 1u;
+        auto next = [&state] {  // a small LCG of our own
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < count; ++i) {
+            const float cx = next() * static_cast<float>(size),
+                        cy = next() * static_cast<float>(size);
+            const float r = 1.0f + next() * (maxRadius - 1.0f);
+            const int reach = static_cast<int>(std::ceil(r)) + 1;
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                    const float alpha = std::clamp(1.0f - d / r, 0.0f, 1.0f);
+                    if (alpha <= 0.0f) continue;
+                    // Wrap so the texture tiles.
+                    const int x = ((static_cast<int>(cx) + dx) % size + size) % size;
+                    const int y = ((static_cast<int>(cy) + dy) % size + size) % size;
+                    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(size) +
+                                       static_cast<size_t>(x)) *
+                                      4;
+                    const uint8_t a = byte(alpha * dot.a);
+                    if (a > out.rgba[at + 3]) {
+                        out.rgba[at] = byte(dot.r);
+                        out.rgba[at + 1] = byte(dot.g);
+                        out.rgba[at + 2] = byte(dot.b);
+                        out.rgba[at + 3] = a;
+                    }
                 }
             }
         }
-    }
+    };
     return t;
 }
 

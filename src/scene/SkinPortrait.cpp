@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/game_object.h"
+#include "platform/statics.h"
 #include "scene/SkinLooks.h"
 
 namespace rf {
@@ -57,24 +58,27 @@ struct DrawItem {
     Mat4 toModel;
 };
 
-// Copies shared by every picture taken on the main thread: one per live mesh or texture (and
-// version), so twenty balls on one sphere keep one copy of it.
+// Copies shared by the pictures waiting to be drawn (taken on the main thread): one per live
+// mesh or texture (and version), so twenty balls on one sphere keep one copy of it; a copy goes
+// once the last picture that needs it is drawn.
 template <class Source, class Copy>
 struct CopyCache {
     struct Entry {
         std::weak_ptr<Source> source;
         uint64_t version = 0;
-        std::shared_ptr<Copy> copy;
+        std::weak_ptr<Copy> copy;
     };
     std::map<const Source*, Entry> entries;
 
     template <class Make>
     std::shared_ptr<Copy> of(const std::shared_ptr<Source>& s, Make make) {
         Entry& e = entries[s.get()];
-        if (!e.copy || e.source.lock() != s || e.version != s->version) {
-            e = Entry{s, s->version, make(*s)};
+        std::shared_ptr<Copy> copy = e.copy.lock();
+        if (!copy || e.source.lock() != s || e.version != s->version) {
+            copy = make(*s);
+            e = Entry{s, s->version, copy};
         }
-        return e.copy;
+        return copy;
     }
 };
 
@@ -354,7 +358,8 @@ class Worker {
         // The browser build has no threads: each picture is drawn when it is first shown.
         (void)jobs;
 #else
-        if (thread_.joinable() || jobs.empty()) return;
+        if (jobs.empty()) return;
+        if (thread_.joinable()) thread_.join();  // the pictures handed to it before
         thread_ = std::thread([this, jobs = std::move(jobs)] {
             for (const auto& job : jobs) {
                 if (stop_) return;
@@ -381,7 +386,15 @@ Models& models() {
 
 constexpr int kPicturePixels = 160;
 
+// A fresh start (tests, benchmarks) asks for its pictures again from its own models.
+void resetPictures() {
+    pictures() = Pictures{};
+    models() = Models{};
+}
+
 }  // namespace
+
+RF_STATIC_RESET(resetPictures)
 
 TextureRef renderModelPicture(GameObject& model, int size, const std::string& name,
                               GameObject* extra) {

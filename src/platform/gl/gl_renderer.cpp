@@ -28,8 +28,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/canvas_prep.h"
 #include "platform/game_object.h"
-#include "platform/gl/canvas_prep.h"
 #include "platform/gl/gl_api.h"
 #include "platform/log.h"
 #include "platform/particle_sim.h"
@@ -1343,8 +1343,11 @@ void GlRenderer::drawFrame(Scene& scene, int width, int height) {
         // draws; the first frame's texts are rasterised there too (a dozen new ones at once).
         const std::vector<CanvasLayer> layers = collectCanvasLayers(scene);
         im.prep.paintImages(layers);
-        if (im.frames == 0 && im.rasterizer)
-            im.prep.rasterise(im.missingTexts(layers), *im.rasterizer);
+        if (im.frames == 0 && im.rasterizer) {
+            TextRasterizer* r = im.rasterizer.get();
+            im.prep.rasterise(im.missingTexts(layers),
+                              [r](const TextRequest& req) { return r->render(req); });
+        }
         im.drawWorld(scene);
         im.prep.finish();
         im.drawCanvases(layers);

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "platform/log.h"
 
@@ -38,7 +37,15 @@ struct TextRasterizer::Impl : FontSet {
         int index = 0;
     };
     std::vector<Face> chain;  // fallback order
-    std::map<std::tuple<size_t, int, bool>, TTF_Font*> fonts;
+    // One open font per face, set to the size and weight of each use: a font opened per size
+    // held its own face tables, shaper and glyph cache (thirty-odd of them in a few minutes of
+    // play, megabytes together), and a text is rasterised once and kept as a texture anyway.
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool bold = false;
+    };
+    std::map<size_t, OpenFont> fonts;
     bool ok = false;
     bool fcStarted = false;
     // The rest of the chain (fontconfig's matches, the CJK fonts among them) is looked up only
@@ -49,7 +56,7 @@ struct TextRasterizer::Impl : FontSet {
 
     ~Impl() {
         for (auto& [_, f] : fonts)
-            TTF_CloseFont(f);
+            if (f.font) TTF_CloseFont(f.font);
         fonts.clear();
         if (ok) TTF_Quit();
         if (fcStarted) FcFini();
@@ -111,19 +118,27 @@ struct TextRasterizer::Impl : FontSet {
     }
 
     TTF_Font* font(size_t face, int size, bool bold) {
-        auto key = std::make_tuple(face, size, bold);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        TTF_Font* f = TTF_OpenFontIndex(chain[face].file.c_str(), size, chain[face].index);
-        if (!f) {
-            PlatformLog::error("text: cannot open font " + chain[face].file + ": " +
-                               TTF_GetError());
-        } else {
-            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-            if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        auto it = fonts.find(face);
+        if (it == fonts.end()) {
+            OpenFont f;
+            f.font = TTF_OpenFontIndex(chain[face].file.c_str(), size, chain[face].index);
+            if (!f.font) {
+                PlatformLog::error("text: cannot open font " + chain[face].file + ": " +
+                                   TTF_GetError());
+            } else {
+                TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+                f.size = size;
+            }
+            it = fonts.emplace(face, f).first;
         }
-        fonts[key] = f;
-        return f;
+        OpenFont& f = it->second;
+        if (!f.font) return nullptr;
+        if (f.size != size && TTF_SetFontSize(f.font, size) == 0) f.size = size;
+        if (f.bold != bold) {
+            TTF_SetFontStyle(f.font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            f.bold = bold;
+        }
+        return f.font;
     }
 
     size_t faceFor(char32_t cp, int size) override {

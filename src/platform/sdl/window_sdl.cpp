@@ -83,9 +83,13 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
     if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     w->input_ = std::make_shared<WindowInput>();
-    w->updateScreenSize();
-    refreshRumbleBridge();
+    if (config.publish) w->publish();
     return w;
+}
+
+void Window::publish() {
+    updateScreenSize();
+    refreshRumbleBridge();
 }
 
 Window::~Window() {

@@ -20,6 +20,9 @@ struct WindowConfig {
     bool vsync = true;
     bool resizable = true;
     bool hidden = false;  // offscreen rendering for screenshots and benchmarks
+    // False: Screen and the vibration bridge are left as they are until publish(), so the game's
+    // scene can be built on another thread while the window and its GL context come up.
+    bool publish = true;
 };
 
 class WindowInput;
@@ -47,6 +50,9 @@ class Window {
 
     // The pointer samples of this window, for Engine.
     std::shared_ptr<InputSource> input() const;
+    // Tells the game about the window: Screen takes its drawable size and the vibration bridge
+    // its controller. Done by open() unless WindowConfig::publish is false.
+    void publish();
 
     SDL_Window* handle() const { return window_; }
 

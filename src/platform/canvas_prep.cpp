@@ -1,4 +1,4 @@
-#include "platform/gl/canvas_prep.h"
+#include "platform/canvas_prep.h"
 
 #include <algorithm>
 #include <thread>
@@ -51,13 +51,13 @@ void CanvasPrep::paintImages(const std::vector<CanvasLayer>& layers) {
 }
 
 void CanvasPrep::rasterise(std::vector<std::pair<std::string, TextRequest>> texts,
-                           TextRasterizer& rasterizer) {
-    if (texts.empty()) return;
-    rasteriser_ = std::async(kLaunch, [texts = std::move(texts), &rasterizer] {
+                           std::function<TextBitmap(const TextRequest&)> render) {
+    if (texts.empty() || !render) return;
+    rasteriser_ = std::async(kLaunch, [texts = std::move(texts), render = std::move(render)] {
         std::vector<std::pair<std::string, TextBitmap>> out;
         out.reserve(texts.size());
         for (const auto& [key, req] : texts)
-            out.emplace_back(key, rasterizer.render(req));
+            out.emplace_back(key, render(req));
         return out;
     });
 }

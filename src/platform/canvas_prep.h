@@ -1,8 +1,9 @@
 // Pixels a frame's canvases need and do not have yet (painted sprites, text bitmaps), made on
-// worker threads while the GL thread draws the world; the uploads stay on the GL thread. The
-// first frame meets a dozen of each at once, and a panel opening meets a screenful.
+// worker threads while a drawing back end's own thread draws the world; the uploads stay on that
+// thread. The first frame meets a dozen of each at once, and a panel opening meets a screenful.
 #pragma once
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -26,10 +27,10 @@ class CanvasPrep {
     // Starts painting the texture of every shown image of `layers` that is still to be painted.
     // Until finish() such a texture reads as having no pixels yet.
     void paintImages(const std::vector<CanvasLayer>& layers);
-    // Starts rasterising `texts` (texture key, request) on one worker thread, which is the
-    // rasterizer's only user until finish().
+    // Starts rasterising `texts` (texture key, request) with `render` on one worker thread, which
+    // is the only one to call it until finish().
     void rasterise(std::vector<std::pair<std::string, TextRequest>> texts,
-                   TextRasterizer& rasterizer);
+                   std::function<TextBitmap(const TextRequest&)> render);
     // Waits for the workers and gives the painted pixels to their textures.
     void finish();
     // Moves out the bitmap rasterised for `key`; false when it was not prepared.
