@@ -372,11 +372,6 @@ struct GlRenderer::Impl {
     long frames = 0;
     Program mesh, flat, ui;
     GLuint current = 0;  // the program in use while the world is drawn
-    GLuint target = 0;   // the framebuffer the frame is drawn into
-    GLuint backFbo = 0, backColor = 0;
-    int backWidth = 0, backHeight = 0;
-    bool backUsable = true;  // false once the copy is found impossible here
-    std::string backKey;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint instanceVbo = 0;
@@ -414,19 +409,7 @@ struct GlRenderer::Impl {
     // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer.
     void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
                   bool forceUnlit, GLuint tex);
-    void updateParticles(Scene& scene);
-    // The farthest depth along `fwd` of any live particle.
-    float particleFarthest(const Vec3& fwd) const;
-    void drawParticles();
-    // The backdrop's own picture (the drawable's size, colour only), made when first needed;
-    // false where it cannot be made.
-    bool backdropPossible();
-    // True when the backdrop's picture already shows `key`; otherwise it is bound for drawing
-    // and takes `key`.
-    bool backdropReady(const std::string& key);
-    // Copies the backdrop's picture into the frame's framebuffer, which is bound again.
-    void showBackdrop();
-    void releaseBackdrop();
+    void drawParticles(Scene& scene);
     void use(Program& p) {
         if (current != p.id) glUseProgram(p.id);
         current = p.id;
@@ -522,7 +505,6 @@ void GlRenderer::Impl::release() {
     glDeleteProgram(mesh.id);
     glDeleteProgram(flat.id);
     glDeleteProgram(ui.id);
-    releaseBackdrop();
     if (lastFrameDone) glDeleteSync(lastFrameDone);
     lastFrameDone = nullptr;
 }
@@ -716,14 +698,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     Color bg = cam ? cam->backgroundColor : Color::black();
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
-    if (!cam) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    target = static_cast<GLuint>(bound);
-    updateParticles(scene);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam) return;
 
     const Rect& r = cam->rect;
     int vx = static_cast<int>(std::lround(r.x * static_cast<float>(width)));
@@ -777,29 +753,6 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         GLuint tex;
         bool additive;
         float depth;
-        float nearest = 0.0f, farthest = 0.0f;  // depth range of its box along the view
-        bool locked = false;                    // carried by the camera
-        Mat4 fromCamera{1.0f};                  // its matrix in the camera's space, if locked
-    };
-    // The depth range of local bounds [lo, hi] under `model`, along the view direction.
-    auto depthRange = [&](Item& it, const Vec3& lo, const Vec3& hi) {
-        const Vec3 c = Vec3(it.model * Vec4((lo + hi) * 0.5f, 1.0f));
-        const Vec3 e = (hi - lo) * 0.5f;
-        const float mid = glm::dot(c - eye, fwd);
-        const float reach = std::abs(glm::dot(fwd, Vec3(it.model[0]))) * e.x +
-                            std::abs(glm::dot(fwd, Vec3(it.model[1]))) * e.y +
-                            std::abs(glm::dot(fwd, Vec3(it.model[2]))) * e.z;
-        it.nearest = mid - reach;
-        it.farthest = mid + reach;
-    };
-    // A renderer carried by the camera gets its matrix relative to the camera from the local
-    // matrices alone, so a moving camera leaves it bit for bit the same.
-    auto carried = [&](Item& it, const Transform* t) {
-        Mat4 m(1.0f);
-        for (; t && t != &ct; t = t->parent())
-            m = t->localMatrix() * m;
-        it.locked = t == &ct;
-        if (it.locked) it.fromCamera = m;
     };
     std::vector<Item> opaque, blended;
     for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
@@ -814,18 +767,15 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         if (!gm || gm->count == 0) continue;
         MaterialRef mat = mr->sharedMaterial();
         GLuint tex = mat ? textureFor(mat->texture()) : 0;
-        const bool isBlended = mat && (mat->transparent || mat->additive);
-        float depth = 0.0f;
-        if (isBlended) {
-            depth = glm::dot(mr->worldBounds().center - eye, fwd);
-        } else {
-            depth = glm::dot(Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f)) - eye, fwd);
+        if (mat && (mat->transparent || mat->additive)) {
+            Vec3 c = mr->worldBounds().center;
+            blended.push_back({gm, model, mat.get(), Color::white(), false, tex, mat->additive,
+                               glm::dot(c - eye, fwd)});
+            continue;
         }
-        Item it{gm,   model, mat.get(), Color::white(), false, tex, isBlended && mat->additive,
-                depth};
-        depthRange(it, gm->lo, gm->hi);
-        if (mat && mat->unlit) carried(it, &mr->transform());
-        (isBlended ? blended : opaque).push_back(it);
+        const Vec3 centre = Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f));
+        opaque.push_back(
+            {gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
     }
     GpuMesh* quadMesh = meshFor(quad);
     for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
@@ -836,72 +786,25 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         if (!frustum.mayShow(model, quadMesh->lo, quadMesh->hi)) continue;
         GLuint tex = sr->sprite ? textureFor(sr->sprite->texture) : 0;
         Vec3 c = sr->transform().position();
-        Item it{quadMesh,
-                model,
-                mat.get(),
-                sr->color,
-                true,
-                tex,
-                mat && mat->additive,
-                glm::dot(c - eye, fwd)};
-        depthRange(it, quadMesh->lo, quadMesh->hi);
-        blended.push_back(it);
-    }
-    // The backdrop: unlit renderers carried by the camera that lie behind everything else. Their
-    // picture only changes when they do, so it is drawn into a picture of its own when it
-    // changes and copied in place of the clear on the other frames: full-screen filtered
-    // layers are the dearest thing a software rasteriser draws.
-    std::vector<Item> backOpaque, backBlended;
-    // It is drawn without depth, so it may hold one opaque renderer with see-through ones in
-    // front of it.
-    float frontFarthest = particles.particleCount() ? particleFarthest(fwd) : -1e30f;
-    float backNearest = 1e30f, solidNearest = 1e30f, seeFarthest = -1e30f;
-    int solids = 0;
-    for (const std::vector<Item>* list : {&opaque, &blended}) {
-        for (const Item& it : *list) {
-            if (!it.locked) {
-                frontFarthest = std::max(frontFarthest, it.farthest);
-                continue;
-            }
-            backNearest = std::min(backNearest, it.nearest);
-            if (list == &opaque) {
-                ++solids;
-                solidNearest = std::min(solidNearest, it.nearest);
-            } else {
-                seeFarthest = std::max(seeFarthest, it.farthest);
-            }
-        }
-    }
-    if (backNearest < 1e30f && frontFarthest < backNearest && solids <= 1 &&
-        seeFarthest < solidNearest && backdropPossible()) {
-        auto split = [](std::vector<Item>& all, std::vector<Item>& back) {
-            auto mid = std::stable_partition(all.begin(), all.end(),
-                                             [](const Item& it) { return !it.locked; });
-            back.assign(mid, all.end());
-            all.erase(mid, all.end());
-        };
-        split(opaque, backOpaque);
-        split(blended, backBlended);
+        blended.push_back({quadMesh, model, mat.get(), sr->color, true, tex, mat && mat->additive,
+                           glm::dot(c - eye, fwd)});
     }
     auto sameBatch = [](const Item& a, const Item& b) {
         return a.mat == b.mat && a.tex == b.tex && a.gm == b.gm;
     };
-    auto byState = [](const Item& a, const Item& b) {
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.mat != b.mat) return std::less<const Material*>()(a.mat, b.mat);
         if (a.tex != b.tex) return a.tex < b.tex;
         return std::less<const GpuMesh*>()(a.gm, b.gm);
-    };
-    auto backToFront = [](const Item& a, const Item& b) { return a.depth > b.depth; };
-    std::stable_sort(opaque.begin(), opaque.end(), byState);
-    std::stable_sort(blended.begin(), blended.end(), backToFront);
-    std::stable_sort(backOpaque.begin(), backOpaque.end(), byState);
-    std::stable_sort(backBlended.begin(), backBlended.end(), backToFront);
+    });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
     instances.clear();
-    instances.reserve(opaque.size() + blended.size() + backOpaque.size() + backBlended.size());
-    for (const std::vector<Item>* list : {&opaque, &blended, &backOpaque, &backBlended}) {
-        for (const Item& it : *list)
-            instances.push_back(instanceOf(it.model));
-    }
+    instances.reserve(opaque.size() + blended.size());
+    for (const Item& it : opaque)
+        instances.push_back(instanceOf(it.model));
+    for (const Item& it : blended)
+        instances.push_back(instanceOf(it.model));
     // One buffer that only grows: reallocating it every frame makes the driver keep each old
     // copy until the frame that used it is done.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -914,155 +817,47 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
-    // Opaque pieces in batches, nearest first: a software rasteriser then skips most hidden
-    // pixels by depth. Blended ones after them, back to front, without writing depth.
+    // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
     struct Batch {
         size_t first, count;
         float nearest;
     };
-    auto drawLists = [&](const std::vector<Item>& solid, size_t solidBase,
-                         const std::vector<Item>& see, size_t seeBase) {
-        std::vector<Batch> batches;
-        for (size_t i = 0; i < solid.size();) {
-            size_t j = i + 1;
-            float nearest = solid[i].depth;
-            while (j < solid.size() && sameBatch(solid[i], solid[j]))
-                nearest = std::min(nearest, solid[j++].depth);
-            batches.push_back({i, j - i, nearest});
-            i = j;
-        }
-        std::stable_sort(batches.begin(), batches.end(),
-                         [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        for (const Batch& b : batches) {
-            const Item& it = solid[b.first];
-            drawMesh(*it.gm, solidBase + b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
-        }
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        for (size_t i = 0; i < see.size(); ++i) {
-            const Item& it = see[i];
-            if (it.additive) {
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            } else {
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            drawMesh(*it.gm, seeBase + i, 1, it.mat, it.tint, it.unlit, it.tex);
-        }
-    };
-    const size_t backBase = opaque.size() + blended.size();
-    if (!backOpaque.empty() || !backBlended.empty()) {
-        // What the backdrop's picture is made of, byte for byte.
-        std::string key;
-        auto add = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
-        const int sizes[] = {width, height, vx, vy, vw, vh};
-        add(sizes, sizeof sizes);
-        add(&bg, sizeof bg);
-        add(glm::value_ptr(proj), 16 * sizeof(float));
-        for (const std::vector<Item>* list : {&backOpaque, &backBlended}) {
-            for (const Item& it : *list) {
-                const void* ids[] = {it.gm, it.mat};
-                add(ids, sizeof ids);
-                add(&it.gm->version, sizeof it.gm->version);
-                add(&it.tex, sizeof it.tex);
-                const Color c = it.mat ? it.mat->color() : Color::white();
-                add(&c, sizeof c);
-                const TextureRef t = it.mat ? it.mat->texture() : nullptr;
-                const uint64_t tv = t ? t->version : 0;
-                add(&tv, sizeof tv);
-                add(&it.additive, sizeof it.additive);
-                add(glm::value_ptr(it.fromCamera), 16 * sizeof(float));
-            }
-        }
-        if (!backdropReady(key)) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            drawLists(backOpaque, backBase, backBlended, backBase + backOpaque.size());
-            glEnable(GL_DEPTH_TEST);
-        }
-        showBackdrop();
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<Batch> batches;
+    for (size_t i = 0; i < opaque.size();) {
+        size_t j = i + 1;
+        float nearest = opaque[i].depth;
+        while (j < opaque.size() && sameBatch(opaque[i], opaque[j]))
+            nearest = std::min(nearest, opaque[j++].depth);
+        batches.push_back({i, j - i, nearest});
+        i = j;
     }
-    drawLists(opaque, 0, blended, opaque.size());
-    drawParticles();
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    glDisable(GL_BLEND);
+    for (const Batch& b : batches) {
+        const Item& it = opaque[b.first];
+        drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < blended.size(); ++i) {
+        const Item& it = blended[i];
+        if (it.additive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        drawMesh(*it.gm, opaque.size() + i, 1, it.mat, it.tint, it.unlit, it.tex);
+    }
+    drawParticles(scene);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::Impl::updateParticles(Scene& scene) {
+void GlRenderer::Impl::drawParticles(Scene& scene) {
     float dt = lastParticleTime < 0 ? 0.0f : static_cast<float>(Time::time - lastParticleTime);
     lastParticleTime = Time::time;
     particles.update(scene, dt);
-}
-
-float GlRenderer::Impl::particleFarthest(const Vec3& fwd) const {
-    float farthest = -std::numeric_limits<float>::infinity();
-    for (const auto& [system, state] : particles.systems()) {
-        for (const Particle& p : state.particles)
-            farthest = std::max(farthest, glm::dot(p.position - eye, fwd));
-    }
-    return farthest;
-}
-
-void GlRenderer::Impl::releaseBackdrop() {
-    if (backFbo) glDeleteFramebuffers(1, &backFbo);
-    if (backColor) glDeleteRenderbuffers(1, &backColor);
-    backFbo = backColor = 0;
-    backWidth = backHeight = 0;
-    backKey.clear();
-}
-
-bool GlRenderer::Impl::backdropPossible() {
-    if (!backUsable) return false;
-    if (!backFbo || backWidth != width || backHeight != height) {
-        releaseBackdrop();
-        // A copy into a multisampled framebuffer cannot be made pixel for pixel.
-        GLint samples = 0;
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-        if (samples > 0) {
-            backUsable = false;
-            return false;
-        }
-        glGenFramebuffers(1, &backFbo);
-        glGenRenderbuffers(1, &backColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, backColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, backFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        if (!complete) {
-            PlatformLog::info("gl: no framebuffer for the backdrop; it is drawn every frame");
-            releaseBackdrop();
-            backUsable = false;
-            return false;
-        }
-        backWidth = width;
-        backHeight = height;
-    }
-    return true;
-}
-
-bool GlRenderer::Impl::backdropReady(const std::string& key) {
-    if (key == backKey) return true;
-    glBindFramebuffer(GL_FRAMEBUFFER, backFbo);
-    backKey = key;
-    return false;
-}
-
-void GlRenderer::Impl::showBackdrop() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-}
-
-void GlRenderer::Impl::drawParticles() {
     if (particles.particleCount() == 0) return;
     use(flat);
     setColor(flat["uColor"], Color::white());
