@@ -21,6 +21,16 @@ Color shade(Color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
+// The lightning bolt shared by the stamina and flash icons.
+Sdf bolt() {
+    return polygon({{0.56f, 0.12f},
+                    {0.28f, 0.55f},
+                    {0.47f, 0.55f},
+                    {0.42f, 0.88f},
+                    {0.73f, 0.44f},
+                    {0.53f, 0.44f}});
+}
+
 void gear(Painter& p) {
     Sdf body = circle({0.5f, 0.5f}, 0.27f);
     for (int i = 0; i < 8; ++i) {
@@ -205,13 +215,7 @@ void paintIcon(Icon icon, Painter& p) {
             const Color g = Color::hex(0x3ddc97);
             p.fill(circle({0.5f, 0.5f}, 0.45f), shade(g, 0.55f));
             p.fill(circle({0.5f, 0.5f}, 0.39f), g);
-            p.fill(polygon({{0.56f, 0.12f},
-                            {0.28f, 0.55f},
-                            {0.47f, 0.55f},
-                            {0.42f, 0.88f},
-                            {0.73f, 0.44f},
-                            {0.53f, 0.44f}}),
-                   Color::hex(0xfff3b0));
+            p.fill(bolt(), Color::hex(0xfff3b0));
             break;
         }
         case Icon::ReviveMoney: {
@@ -280,13 +284,7 @@ void paintIcon(Icon icon, Painter& p) {
             break;
         case Icon::Flash:
             p.fill(circle({0.5f, 0.5f}, 0.44f), Color::hex(0x1b4b8f));
-            p.fill(polygon({{0.56f, 0.12f},
-                            {0.28f, 0.55f},
-                            {0.47f, 0.55f},
-                            {0.42f, 0.88f},
-                            {0.73f, 0.44f},
-                            {0.53f, 0.44f}}),
-                   Color::hex(0x7fe7ff));
+            p.fill(bolt(), Color::hex(0x7fe7ff));
             break;
         case Icon::Gift: {
             const Color box = Color::hex(0xef476f), band = Color::hex(0xffd166);
