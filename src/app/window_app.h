@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,8 @@ struct WindowRun {
     bool timings = false;   // print how long each start-up phase took, once the first frame is up
     // When the process began its own work (main), so the timings include the profile and tables.
     std::chrono::steady_clock::time_point since{};
+    // Where the renderer keeps its linked shader programs between runs; empty: linked each run.
+    std::filesystem::path programFile;
     // Runs on the session before the scene is built (a recorder).
     std::function<void(Session&)> beforeLoad;
 };
