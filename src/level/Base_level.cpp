@@ -71,8 +71,7 @@ void applyThemeMaterial(const Theme& theme, GameObject* piece) {
     if (auto* r = piece->getComponent<MeshRenderer>()) r->setSharedMaterial(m);
 }
 
-void applyThemeMaterials(GameObject* layer) {
-    Theme* theme = ChangeThemes::m_chooseTheme();
+void applyThemeMaterials(GameObject* layer, const Theme* theme) {
     if (!theme || !layer) return;
     for (Transform* c : layer->transform().children())
         applyThemeMaterial(*theme, c->gameObject());
@@ -204,6 +203,7 @@ void Base::CreateLevel() {
                 limits::kMaxExtraBoosts, "boost");
 
     Transform* root = &transform();
+    const Theme* const theme = ChangeThemes::m_chooseTheme();  // building a layer changes none
     int n = 0;  // layers placed; platforms[n] is the most recent
     auto append = [&](const Template& t, float yaw) {
         GameObject* layer =
@@ -239,7 +239,7 @@ void Base::CreateLevel() {
         for (int g = 1; g <= 10; ++g) {
             const int count = GradeCount[static_cast<size_t>(g)];
             if (count < 1) continue;
-            HidePlatformsObject(n);
+            HidePlatformsObject(n, theme);
             const std::vector<Template>& pool = *poolOf(*this, g);
             const Grade& grade = kGrades[g];
             for (int placed = 0; placed < count && n < budget; ++placed) {
@@ -250,8 +250,8 @@ void Base::CreateLevel() {
                 currentYOffset -= grade.step;
                 const int turn = Random::range(grade.low, grade.high);
                 constructAngle += static_cast<float>(randomSign() * turn);
-                HidePlatformsObject(n);
-                applyThemeMaterials(layer);
+                HidePlatformsObject(n, theme);
+                applyThemeMaterials(layer, theme);
             }
         }
     } else {
@@ -273,19 +273,18 @@ void Base::CreateLevel() {
                 angle = parseFloatField(f[2], where);
             }
             if (index < 0 || index >= static_cast<int>(pool->size())) index = 0;
-            HidePlatformsObject(n);
+            HidePlatformsObject(n, theme);
             GameObject* layer = append((*pool)[static_cast<size_t>(index)], angle);
             ++n;
             currentYOffset -= step;
-            HidePlatformsObject(n);
-            applyThemeMaterials(layer);
+            HidePlatformsObject(n, theme);
+            applyThemeMaterials(layer, theme);
         }
     }
 
     constructAngle += static_cast<float>(randomSign() * Random::range(90, 180));
     append(finish, constructAngle);
 
-    Theme* theme = ChangeThemes::m_chooseTheme();
     if (theme && mainBranch) {
         const int k = static_cast<int>(std::ceil(std::fabs(currentYOffset / 15.0f)));
         for (int i = 0; i <= k + 4; ++i) {
@@ -346,10 +345,13 @@ void Base::addStageBuff() {
 }
 
 void Base::HidePlatformsObject(int platcount) {
+    HidePlatformsObject(platcount, ChangeThemes::m_chooseTheme());
+}
+
+void Base::HidePlatformsObject(int platcount, const Theme* theme) {
     if (platcount < 0 || platcount >= static_cast<int>(platforms.size())) return;
     GameObject* layer = platforms[static_cast<size_t>(platcount)].get();
     if (!layer) return;
-    Theme* theme = ChangeThemes::m_chooseTheme();
     std::vector<Transform*> pieces = layer->transform().children();
     for (Transform* t : pieces) {
         GameObject* piece = t->gameObject();
@@ -372,17 +374,22 @@ void Base::HidePlatformsObject(int platcount) {
         if (remove) {
             removePiece(piece);
         } else if (theme) {
-            HidePlatformPer(theme->m_ThemeType, piece);
+            HidePlatformPer(theme->m_ThemeType, piece, theme);
         }
     }
 }
 
 void Base::HidePlatformPer(ThemeType type, GameObject* piece) {
+    // Only a spike piece asks which theme is chosen.
+    const bool spike = piece && piece->alive() && piece->compareTag("Fail_0");
+    HidePlatformPer(type, piece, spike ? ChangeThemes::m_chooseTheme() : nullptr);
+}
+
+void Base::HidePlatformPer(ThemeType type, GameObject* piece, const Theme* chosen) {
     if (!piece || !piece->alive()) return;
     const std::string& tag = piece->tag();
     if (tag == "Fail_0") {
         // Kept only under the ChenShi theme, judged by the chosen theme itself.
-        Theme* chosen = ChangeThemes::m_chooseTheme();
         if (!chosen || chosen->m_ThemeType != ThemeType::ChenShi) removePiece(piece);
         return;
     }
@@ -438,7 +445,7 @@ void Base::ThemeChangeFirstPlatform() {
     std::vector<Transform*> pieces = first->transform().children();
     for (Transform* t : pieces) {
         applyThemeMaterial(*theme, t->gameObject());
-        HidePlatformPer(theme->m_ThemeType, t->gameObject());
+        HidePlatformPer(theme->m_ThemeType, t->gameObject(), theme);
     }
 }
 

@@ -48,7 +48,7 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>, "components derive from rf::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        attach(std::move(owned), std::is_base_of_v<Behaviour, T>);
+        attach(std::move(owned), std::is_base_of_v<Behaviour, T>, std::is_base_of_v<Collider, T>);
         return raw;
     }
 
@@ -92,7 +92,7 @@ class GameObject : public Object {
 
   private:
     friend class Scene;
-    void attach(std::unique_ptr<Component> c, bool behaviour);
+    void attach(std::unique_ptr<Component> c, bool behaviour, bool collider);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

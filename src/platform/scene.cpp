@@ -103,7 +103,7 @@ void Scene::wake(Component* c) {
     ++GameObject::activityChanges;
     guarded(c, "awake", [&] { c->awake(); });
     if (!c->alive() || !c->gameObject()->activeInHierarchy()) return;
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
     if (b && !b->enabled()) return;
     c->enabledNotified_ = true;
     guarded(c, "onEnable", [&] { c->onEnable(); });
@@ -134,7 +134,7 @@ void Scene::deliverEnable(GameObject* root, bool active) {
                 }
                 continue;
             }
-            auto* b = dynamic_cast<Behaviour*>(c);
+            auto* b = c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
             if (c->enabledNotified_ || (b && !b->enabled())) continue;
             c->enabledNotified_ = true;
             guarded(c, "onEnable", [&] { c->onEnable(); });
@@ -361,8 +361,8 @@ void Scene::tearDownComponent(Component* c) {
     }
     if (c->awoken_) guarded(c, "onDestroy", [&] { c->onDestroy(); });
     c->destroyRequested_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        stopRoutinesOf(b);
+    if (c->isBehaviour()) {
+        stopRoutinesOf(static_cast<Behaviour*>(c));
         behavioursDied_ = true;
     }
     if (c->gameObject()) componentsDiedOn_.push_back(c->gameObject());
