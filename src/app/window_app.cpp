@@ -29,6 +29,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/process_memory.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
@@ -55,6 +56,8 @@ int runWindowGame(const WindowRun& run) {
     auto mark = [&](const char* phase) { phases.emplace_back(phase, Steady::now()); };
     if (run.since != Steady::time_point{}) mark("profile and tables");
 
+    // Before any thread: the driver starts one per core, and each would keep a heap of its own.
+    shareOneHeap();
     // Adverts in a window behave like an advert network's: they take their time, and only one
     // watched to the end earns its reward.
     Services::setAds(std::make_shared<HouseAdverts>());
@@ -108,9 +111,16 @@ int runWindowGame(const WindowRun& run) {
         std::puts((line + total).c_str());
         std::fflush(stdout);
     }
+    // Once a second the pages freed since go back: a frame's passing allocations and a level
+    // build's leave holes in the heap that would otherwise stay resident.
+    Steady::time_point trimmed = Steady::now();
     while (run.seconds < 0 ||
            std::chrono::duration<double>(Steady::now() - t0).count() < run.seconds) {
         if (!loop.frame()) break;
+        if (Steady::now() - trimmed >= std::chrono::seconds(1)) {
+            returnFreeMemory();
+            trimmed = Steady::now();
+        }
     }
     return 0;
 }
