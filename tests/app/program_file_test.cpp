@@ -26,7 +26,7 @@ void write(const fs::path& p, const std::string& bytes) {
 }
 
 ino_t inodeOf(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
