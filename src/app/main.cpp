@@ -296,11 +296,24 @@ int main(int argc, char** argv) {
                                         : std::filesystem::path(o.profile);
     // Dumps and screenshots never write a profile: they read the one named by --profile, if
     // any, into memory and leave the file as it was.
-    rf::Prefs::setCurrent(!scratchProfile     ? rf::Prefs::openFile(profile)
-                          : o.profile.empty() ? rf::Prefs::openInMemory()
-                                              : rf::Prefs::openSnapshot(profile));
-    // Warnings and errors of a game on a real profile also go to a bounded log file beside it.
-    if (!scratchProfile) rf::PlatformLog::setLogFile(profile.parent_path() / "ringfall.log");
+    auto openProfile = [&] {
+        rf::Prefs::setCurrent(!scratchProfile     ? rf::Prefs::openFile(profile)
+                              : o.profile.empty() ? rf::Prefs::openInMemory()
+                                                  : rf::Prefs::openSnapshot(profile));
+    };
+    if (!scratchProfile) {
+        // Warnings and errors of a game on a real profile also go to a bounded log file beside
+        // it, from the start: the profile itself may be opened later, on another thread.
+        std::error_code ec;
+        if (profile.has_parent_path())
+            std::filesystem::create_directories(profile.parent_path(), ec);
+        rf::PlatformLog::setLogFile(profile.parent_path() / "ringfall.log");
+    }
+    // A window game opens its profile on the worker that builds its scene, while the window and
+    // its GL context come up (a profile open syncs its last-good copy to the disk); every other
+    // run opens it here.
+    const bool windowed = !scratchProfile && !o.headless && rf::displayAvailable();
+    if (!windowed) openProfile();
     if (!o.seedGiven) {
         // Dumps are reproducible by default; play draws a new game each time.
         o.seed = scratchProfile ? 1
@@ -340,13 +353,18 @@ int main(int argc, char** argv) {
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return finish(rf::runWindowGame({.fullscreen = o.fullscreen,
-                                             .autoplay = o.autoplay,
-                                             .seed = o.seed,
-                                             .seconds = o.seconds,
-                                             .timings = o.timings,
-                                             .since = started,
-                                             .beforeLoad = record}));
+            return finish(rf::runWindowGame(
+                {.fullscreen = o.fullscreen,
+                 .autoplay = o.autoplay,
+                 .seed = o.seed,
+                 .seconds = o.seconds,
+                 .timings = o.timings,
+                 .since = started,
+                 // kept beside the profile, like the rest of the player's data
+                 .programFile =
+                     std::filesystem::absolute(profile).replace_filename("gl_programs.bin"),
+                 .openProfile = openProfile,
+                 .beforeLoad = record}));
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());

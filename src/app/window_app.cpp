@@ -29,6 +29,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/process_memory.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
@@ -53,16 +54,25 @@ int runWindowGame(const WindowRun& run) {
     const Steady::time_point t0 = run.since == Steady::time_point{} ? Steady::now() : run.since;
     std::vector<std::pair<const char*, Steady::time_point>> phases;
     auto mark = [&](const char* phase) { phases.emplace_back(phase, Steady::now()); };
-    if (run.since != Steady::time_point{}) mark("profile and tables");
+    if (run.since != Steady::time_point{}) mark("command line");
 
+    // Before any thread: the driver starts one per core, and each would keep a heap of its own.
+    shareOneHeap();
     // Adverts in a window behave like an advert network's: they take their time, and only one
     // watched to the end earns its reward.
     Services::setAds(std::make_shared<HouseAdverts>());
-    // The scene is built on a worker while the window and its GL context come up (the driver's
-    // start is the longest step of either). Until the worker is done this thread touches only
-    // the window and GL, and the window tells the game its size only after that (publish).
-    std::future<std::unique_ptr<Session>> built = std::async(std::launch::async, [&run] {
-        return startGameSession({.seed = run.seed, .beforeLoad = run.beforeLoad});
+    // The profile is opened and the scene built on a worker while the window and its GL context
+    // come up (the driver's start is the longest step of either). Until the worker is done this
+    // thread touches only the window and GL, and the window tells the game its size only after
+    // that (publish).
+    Steady::time_point workerStart{}, profileOpen{}, sceneBuilt{};
+    std::future<std::unique_ptr<Session>> built = std::async(std::launch::async, [&] {
+        workerStart = Steady::now();
+        if (run.openProfile) run.openProfile();
+        profileOpen = Steady::now();
+        auto made = startGameSession({.seed = run.seed, .beforeLoad = run.beforeLoad});
+        sceneBuilt = Steady::now();
+        return made;
     });
     WindowConfig config;
     config.fullscreen = run.fullscreen;
@@ -71,7 +81,7 @@ int runWindowGame(const WindowRun& run) {
     mark("window");
     std::unique_ptr<GlRenderer> renderer;
     if (window) {
-        renderer = std::make_unique<GlRenderer>();
+        renderer = std::make_unique<GlRenderer>(run.programFile);
         renderer->releaseUploadedPixels(true);  // the only renderer this process makes
     }
     mark("renderer");
@@ -102,15 +112,26 @@ int runWindowGame(const WindowRun& run) {
             line += part;
             from = at;
         }
-        char total[64];
-        std::snprintf(total, sizeof total, " in all %.1f ms",
-                      std::chrono::duration<double, std::milli>(from - t0).count());
+        auto ms = [](Steady::time_point a, Steady::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        char total[128];
+        std::snprintf(total, sizeof total,
+                      " in all %.1f ms; meanwhile on a worker: profile %.1f ms, scene %.1f ms",
+                      ms(t0, from), ms(workerStart, profileOpen), ms(profileOpen, sceneBuilt));
         std::puts((line + total).c_str());
         std::fflush(stdout);
     }
+    // Once a second the pages freed since go back: a frame's passing allocations and a level
+    // build's leave holes in the heap that would otherwise stay resident.
+    Steady::time_point trimmed = Steady::now();
     while (run.seconds < 0 ||
            std::chrono::duration<double>(Steady::now() - t0).count() < run.seconds) {
         if (!loop.frame()) break;
+        if (Steady::now() - trimmed >= std::chrono::seconds(1)) {
+            returnFreeMemory();
+            trimmed = Steady::now();
+        }
     }
     return 0;
 }

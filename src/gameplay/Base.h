@@ -116,6 +116,10 @@ class Base : public SingletonManager<Base> {
     static void HidePlatformPer(ThemeType type, GameObject* piece);
     void HidePlatformsObjectOnStart(ThemeType type);
     void ThemeChangeFirstPlatform();
+    // As above, with the chosen theme looked up once by the caller (finding it walks the scene,
+    // and a tall tower asks for every layer twice).
+    void HidePlatformsObject(int platcount, const Theme* chosen);
+    static void HidePlatformPer(ThemeType type, GameObject* piece, const Theme* chosen);
     // Hangs a copy of `item` above layer `index` at `angleDegrees` on the circle the ball
     // traces, 5 units above the layer.
     GameObject* placePickup(const Template& item, int index, float angleDegrees);

@@ -1,5 +1,7 @@
 // The level builder of Base: from one row of a level table to the tower the ball falls through.
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "data/CSV.h"
 #include "data/Config.h"
@@ -31,14 +33,33 @@ const Grade kGrades[11] = {{20, 60, 15.0f},  {20, 60, 15.0f},  {60, 80, 15.0f}, 
                            {90, 180, 18.0f}, {90, 220, 18.0f}, {90, 260, 18.0f}, {90, 180, 18.0f},
                            {90, 180, 18.0f}, {90, 180, 18.0f}, {90, 180, 18.0f}};
 
-int parseIntField(const std::string& field, const std::string& where) {
+// `where()` names the cell in the error; it is worked out only when there is one (a tall
+// hand-made tower reads hundreds of fields).
+template <class Where>
+int parseIntField(std::string_view field, const Where& where) {
     if (auto v = csvParseInt(field)) return *v;
-    throw std::runtime_error("[Base] " + where + ": '" + field + "' is not an integer");
+    throw std::runtime_error("[Base] " + where() + ": '" + std::string(field) +
+                             "' is not an integer");
 }
 
-float parseFloatField(const std::string& field, const std::string& where) {
+template <class Where>
+float parseFloatField(std::string_view field, const Where& where) {
     if (auto v = csvParseFloat(field)) return *v;
-    throw std::runtime_error("[Base] " + where + ": '" + field + "' is not a number");
+    throw std::runtime_error("[Base] " + where() + ": '" + std::string(field) +
+                             "' is not a number");
+}
+
+// Splits at every `sep` as splitText does, into views of `text`.
+std::vector<std::string_view> splitViews(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), sep)) + 1);
+    for (size_t start = 0;;) {
+        const size_t at = text.find(sep, start);
+        out.push_back(text.substr(start, at - start));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return out;
 }
 
 // An even chance of either sense: an integer from [-5, 5), negative gives -1.
@@ -71,8 +92,7 @@ void applyThemeMaterial(const Theme& theme, GameObject* piece) {
     if (auto* r = piece->getComponent<MeshRenderer>()) r->setSharedMaterial(m);
 }
 
-void applyThemeMaterials(GameObject* layer) {
-    Theme* theme = ChangeThemes::m_chooseTheme();
+void applyThemeMaterials(GameObject* layer, const Theme* theme) {
     if (!theme || !layer) return;
     for (Transform* c : layer->transform().children())
         applyThemeMaterial(*theme, c->gameObject());
@@ -166,9 +186,9 @@ void Base::CreateLevel() {
                           std::to_string(high) + "; building with " + std::to_string(used));
         return used;
     };
-    std::vector<std::string> entries;
+    std::vector<std::string_view> entries;  // views of `manual`
     const std::string manual = currentdata->getString(row, "manual");
-    if (!manual.empty()) entries = splitText(manual, '#');
+    if (!manual.empty()) entries = splitViews(manual, '#');
     if (entries.size() > static_cast<size_t>(limits::kMaxManualEntries)) {
         bounded(static_cast<int>(std::min<size_t>(entries.size(), 1u << 30)),
                 limits::kMaxManualEntries, "manual");
@@ -199,11 +219,12 @@ void Base::CreateLevel() {
 
     std::vector<std::string> boostFields = splitText(currentdata->getString(row, "boost"), '#');
     if (boostFields.size() < 3) boostFields = {"0", "0", "0"};
-    const int extraBoosts =
-        bounded(parseIntField(boostFields[2], "boost cell of row " + std::to_string(row)),
-                limits::kMaxExtraBoosts, "boost");
+    const int extraBoosts = bounded(
+        parseIntField(boostFields[2], [&] { return "boost cell of row " + std::to_string(row); }),
+        limits::kMaxExtraBoosts, "boost");
 
     Transform* root = &transform();
+    const Theme* const theme = ChangeThemes::m_chooseTheme();  // building a layer changes none
     int n = 0;  // layers placed; platforms[n] is the most recent
     auto append = [&](const Template& t, float yaw) {
         GameObject* layer =
@@ -239,7 +260,7 @@ void Base::CreateLevel() {
         for (int g = 1; g <= 10; ++g) {
             const int count = GradeCount[static_cast<size_t>(g)];
             if (count < 1) continue;
-            HidePlatformsObject(n);
+            HidePlatformsObject(n, theme);
             const std::vector<Template>& pool = *poolOf(*this, g);
             const Grade& grade = kGrades[g];
             for (int placed = 0; placed < count && n < budget; ++placed) {
@@ -250,8 +271,8 @@ void Base::CreateLevel() {
                 currentYOffset -= grade.step;
                 const int turn = Random::range(grade.low, grade.high);
                 constructAngle += static_cast<float>(randomSign() * turn);
-                HidePlatformsObject(n);
-                applyThemeMaterials(layer);
+                HidePlatformsObject(n, theme);
+                applyThemeMaterials(layer, theme);
             }
         }
     } else {
@@ -260,10 +281,20 @@ void Base::CreateLevel() {
         float angle = 0.0f;
         float step = 0.0f;
         for (size_t e = 0; e < entries.size(); ++e) {
-            std::vector<std::string> f = splitText(entries[e], ':');
-            const std::string where =
-                "manual entry " + std::to_string(e + 1) + " of row " + std::to_string(row);
-            if (f.size() >= 3) {
+            // grade:index:angle; fields past the third are ignored.
+            std::string_view f[3];
+            size_t fields = 0;
+            for (size_t start = 0;;) {
+                const size_t at = entries[e].find(':', start);
+                if (fields < 3) f[fields] = entries[e].substr(start, at - start);
+                ++fields;
+                if (at == std::string_view::npos) break;
+                start = at + 1;
+            }
+            auto where = [&] {
+                return "manual entry " + std::to_string(e + 1) + " of row " + std::to_string(row);
+            };
+            if (fields >= 3) {
                 int grade = parseIntField(f[0], where);
                 if (grade < 2) grade = 1;
                 if (grade > 5) grade = 6;
@@ -273,19 +304,18 @@ void Base::CreateLevel() {
                 angle = parseFloatField(f[2], where);
             }
             if (index < 0 || index >= static_cast<int>(pool->size())) index = 0;
-            HidePlatformsObject(n);
+            HidePlatformsObject(n, theme);
             GameObject* layer = append((*pool)[static_cast<size_t>(index)], angle);
             ++n;
             currentYOffset -= step;
-            HidePlatformsObject(n);
-            applyThemeMaterials(layer);
+            HidePlatformsObject(n, theme);
+            applyThemeMaterials(layer, theme);
         }
     }
 
     constructAngle += static_cast<float>(randomSign() * Random::range(90, 180));
     append(finish, constructAngle);
 
-    Theme* theme = ChangeThemes::m_chooseTheme();
     if (theme && mainBranch) {
         const int k = static_cast<int>(std::ceil(std::fabs(currentYOffset / 15.0f)));
         for (int i = 0; i <= k + 4; ++i) {
@@ -346,10 +376,13 @@ void Base::addStageBuff() {
 }
 
 void Base::HidePlatformsObject(int platcount) {
+    HidePlatformsObject(platcount, ChangeThemes::m_chooseTheme());
+}
+
+void Base::HidePlatformsObject(int platcount, const Theme* theme) {
     if (platcount < 0 || platcount >= static_cast<int>(platforms.size())) return;
     GameObject* layer = platforms[static_cast<size_t>(platcount)].get();
     if (!layer) return;
-    Theme* theme = ChangeThemes::m_chooseTheme();
     std::vector<Transform*> pieces = layer->transform().children();
     for (Transform* t : pieces) {
         GameObject* piece = t->gameObject();
@@ -372,17 +405,22 @@ void Base::HidePlatformsObject(int platcount) {
         if (remove) {
             removePiece(piece);
         } else if (theme) {
-            HidePlatformPer(theme->m_ThemeType, piece);
+            HidePlatformPer(theme->m_ThemeType, piece, theme);
         }
     }
 }
 
 void Base::HidePlatformPer(ThemeType type, GameObject* piece) {
+    // Only a spike piece asks which theme is chosen.
+    const bool spike = piece && piece->alive() && piece->compareTag("Fail_0");
+    HidePlatformPer(type, piece, spike ? ChangeThemes::m_chooseTheme() : nullptr);
+}
+
+void Base::HidePlatformPer(ThemeType type, GameObject* piece, const Theme* chosen) {
     if (!piece || !piece->alive()) return;
     const std::string& tag = piece->tag();
     if (tag == "Fail_0") {
         // Kept only under the ChenShi theme, judged by the chosen theme itself.
-        Theme* chosen = ChangeThemes::m_chooseTheme();
         if (!chosen || chosen->m_ThemeType != ThemeType::ChenShi) removePiece(piece);
         return;
     }
@@ -438,7 +476,7 @@ void Base::ThemeChangeFirstPlatform() {
     std::vector<Transform*> pieces = first->transform().children();
     for (Transform* t : pieces) {
         applyThemeMaterial(*theme, t->gameObject());
-        HidePlatformPer(theme->m_ThemeType, t->gameObject());
+        HidePlatformPer(theme->m_ThemeType, t->gameObject(), theme);
     }
 }
 

@@ -40,6 +40,11 @@ class Component : public Object {
     // Called just before the component is freed.
     virtual void onDestroy() {}
 
+    // Whether it is a Behaviour, or a Collider: fixed when it is added, so the scene's and the
+    // physics' hot paths ask without a cast.
+    bool isBehaviour() const { return isBehaviour_; }
+    bool isCollider() const { return isCollider_; }
+
   protected:
     Component() = default;
 
@@ -52,6 +57,8 @@ class Component : public Object {
     friend class Scene;
     GameObject* gameObject_ = nullptr;
     uint64_t sequence_ = 0;  // creation order, for a stable update order
+    bool isBehaviour_ = false;
+    bool isCollider_ = false;
 };
 
 class Behaviour : public Component {

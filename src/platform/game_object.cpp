@@ -33,9 +33,13 @@ void GameObject::setActive(bool active) {
     if (was != now) scene_->deliverEnable(this, now);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c, bool behaviour) {
+void GameObject::attach(std::unique_ptr<Component> c, bool behaviour, bool collider) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->isBehaviour_ = behaviour;
+    raw->isCollider_ = collider;
+    // Most objects carry one to three components: one allocation instead of one per doubling.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
     scene_->registerComponent(raw, behaviour);
 }

@@ -48,7 +48,11 @@ struct ColliderSlot {
     int list = -1;       // the frame list it is in; -1: none (no geometry yet)
     bool large = false;  // listed once in its frame's long list instead of by cell
     bool dirty = false;  // on the list of slots to bound again
-    uint64_t seen = 0;   // last query that looked at it
+    // Disabled when last bound: listed nowhere (a step never uses it) and bound again once it is
+    // enabled. A smashed ring's pieces fly for a second with their colliders off, moving at
+    // every step.
+    bool parked = false;
+    uint64_t seen = 0;  // last query that looked at it
     // Where its next geometry check will read (the collider, its cache, its mesh filter and
     // mesh), noted by the last one: fetched a step ahead, never read through.
     const void* ahead[8] = {};

@@ -86,7 +86,7 @@ void forBehaviours(GameObject* go, const char* hookName, F&& hook) {
     if (!go) return;
     std::vector<Handle<Behaviour>> list;
     for (const auto& c : go->components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+        if (c->isBehaviour()) list.emplace_back(static_cast<Behaviour*>(c.get()));
     }
     for (auto& h : list) {
         Behaviour* b = h.get();
@@ -177,6 +177,7 @@ class PhysicsWorldImpl {
     std::deque<ColliderSlot> slots_;
     std::vector<ColliderSlot*> freeSlots_;
     std::vector<ColliderSlot*> dirty_;
+    std::vector<ColliderSlot*> parked_;  // slots that were parked, some perhaps not any more
     std::vector<Frame> frames_;
     std::unordered_map<const Transform*, int> frameOf_;
     std::vector<Transform*> moved_;
@@ -411,8 +412,9 @@ void PhysicsWorldImpl::markDirty(ColliderSlot& s) {
 // Marks the colliders of `go` (and, with `subtree`, of everything below it) to be bound again.
 void PhysicsWorldImpl::markObject(GameObject* go, bool subtree) {
     for (const auto& comp : go->components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (c && c->slot_ && c->slot_->owner == this) markDirty(*c->slot_);
+        if (!comp->isCollider()) continue;
+        auto* c = static_cast<Collider*>(comp.get());
+        if (c->slot_ && c->slot_->owner == this) markDirty(*c->slot_);
     }
     if (!subtree) return;
     for (Transform* child : go->transform().children())
@@ -488,6 +490,12 @@ void PhysicsWorldImpl::bound(ColliderSlot& s) {
     GameObject* go = c.gameObject();
     unlist(s);
     if (!go) return;
+    if (!c.enabled) {
+        if (!s.parked) parked_.push_back(&s);
+        s.parked = true;
+        return;
+    }
+    s.parked = false;
     Transform* t = &go->transform();
     t->watch();
     Mat4 m = t->localMatrix();
@@ -547,6 +555,7 @@ void PhysicsWorldImpl::adoptAndDrop(Scene& scene) {
         unlist(s);
         s.owner = nullptr;
         s.dirty = false;
+        s.parked = false;
         freeSlots_.push_back(&s);
     }
     for (Collider* c : physics_detail::colliders()) {
@@ -577,6 +586,7 @@ void PhysicsWorldImpl::updateIndex(Scene& scene) {
         slots_.clear();
         freeSlots_.clear();
         dirty_.clear();
+        parked_.clear();
         frames_.clear();
         frameOf_.clear();
         scene_ = &scene;
@@ -621,6 +631,18 @@ void PhysicsWorldImpl::updateIndex(Scene& scene) {
             }
         }
     }
+    // A parked collider enabled again is bound before anything looks for it.
+    size_t kept = 0;
+    for (ColliderSlot* s : parked_) {
+        if (!s->parked) continue;  // freed, or bound since
+        if (s->collider && s->collider->enabled) {
+            s->parked = false;
+            markDirty(*s);
+            continue;
+        }
+        parked_[kept++] = s;
+    }
+    parked_.resize(kept);
     for (ColliderSlot* s : dirty_) {
         s->dirty = false;
         if (s->owner == this && s->collider) bound(*s);

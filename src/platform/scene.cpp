@@ -39,12 +39,18 @@ void Scene::setCurrent(Scene* scene) {
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ > 0) return;
     // Wake in creation order; waking may create more components, which wake at once now.
+    std::vector<Component*> pending;
     while (!scene_.pendingAwake_.empty()) {
-        auto pending = std::move(scene_.pendingAwake_);
-        scene_.pendingAwake_.clear();
+        pending.clear();
+        pending.swap(scene_.pendingAwake_);
         for (Component* c : pending) {
             if (c->alive()) scene_.wake(c);
         }
+    }
+    // The list keeps its room for the next build (a tower instantiates a template per layer).
+    if (pending.capacity() > scene_.pendingAwake_.capacity()) {
+        pending.clear();
+        scene_.pendingAwake_.swap(pending);
     }
 }
 
@@ -103,7 +109,7 @@ void Scene::wake(Component* c) {
     ++GameObject::activityChanges;
     guarded(c, "awake", [&] { c->awake(); });
     if (!c->alive() || !c->gameObject()->activeInHierarchy()) return;
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
     if (b && !b->enabled()) return;
     c->enabledNotified_ = true;
     guarded(c, "onEnable", [&] { c->onEnable(); });
@@ -134,7 +140,7 @@ void Scene::deliverEnable(GameObject* root, bool active) {
                 }
                 continue;
             }
-            auto* b = dynamic_cast<Behaviour*>(c);
+            auto* b = c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
             if (c->enabledNotified_ || (b && !b->enabled())) continue;
             c->enabledNotified_ = true;
             guarded(c, "onEnable", [&] { c->onEnable(); });
@@ -361,8 +367,8 @@ void Scene::tearDownComponent(Component* c) {
     }
     if (c->awoken_) guarded(c, "onDestroy", [&] { c->onDestroy(); });
     c->destroyRequested_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        stopRoutinesOf(b);
+    if (c->isBehaviour()) {
+        stopRoutinesOf(static_cast<Behaviour*>(c));
         behavioursDied_ = true;
     }
     if (c->gameObject()) componentsDiedOn_.push_back(c->gameObject());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/autoplay/GameSession.h"
 #include "frontend/UI.h"
@@ -101,7 +102,65 @@ bool PlayerModel::byName(const std::string& name, PlayerModel& out) {
     return true;
 }
 
-std::vector<Arc> layerArcs(const GameObject& layer, float radius) {
+namespace {
+
+// The arc `mesh` placed by `local` covers at `radius`: the circle less the largest empty stretch
+// between the angles of its vertices near the radius. False when no vertex is near it.
+bool pieceArc(const Mesh& mesh, const Mat4& local, float radius, float& from, float& to) {
+    std::vector<float> angles;
+    for (const Vec3& v : mesh.vertices) {
+        const Vec3 p = Vec3(local * Vec4(v, 1.0f));
+        const float r = std::sqrt(p.x * p.x + p.z * p.z);
+        if (std::fabs(r - radius) > 2.5f) continue;
+        angles.push_back(wrap360(std::atan2(p.z, p.x) * kRad2Deg));
+    }
+    if (angles.empty()) return false;
+    std::sort(angles.begin(), angles.end());
+    float bestGap = 360.0f - angles.back() + angles.front();
+    from = angles.front();
+    to = angles.back();
+    for (size_t i = 1; i < angles.size(); ++i) {
+        const float g = angles[i] - angles[i - 1];
+        if (g > bestGap) {
+            bestGap = g;
+            from = angles[i];
+            to = angles[i - 1] + 360.0f;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t PieceArcCache::KeyHash::operator()(const Key& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.mesh) ^ (k.version * 0x9E3779B97F4A7C15ull);
+    for (uint32_t b : k.bits)
+        h = (h ^ b) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+bool PieceArcCache::arcOf(const MeshRef& mesh, const Mat4& local, float radius, float& from,
+                          float& to) {
+    Key key{mesh.get(), mesh->version, {}};
+    std::memcpy(key.bits.data(), &local[0][0], 16 * sizeof(float));
+    std::memcpy(&key.bits[16], &radius, sizeof(float));
+    auto it = entries_.find(key);
+    // An entry whose mesh is gone may share its address with a new one: owners tell them apart.
+    if (it != entries_.end() && !it->second.mesh.owner_before(mesh) &&
+        !mesh.owner_before(it->second.mesh)) {
+        from = it->second.from;
+        to = it->second.to;
+        return it->second.any;
+    }
+    // Bounded by the pieces of the templates in play; a long session of rebuilt meshes starts
+    // over rather than keep what is gone.
+    if (entries_.size() >= 4096) entries_.clear();
+    Entry e{mesh, pieceArc(*mesh, local, radius, from, to), from, to};
+    entries_.insert_or_assign(key, std::move(e));
+    return entries_.at(key).any;
+}
+
+std::vector<Arc> layerArcs(const GameObject& layer, float radius, PieceArcCache* cache) {
     std::vector<Arc> arcs;
     for (Transform* t : layer.transform().children()) {
         GameObject* piece = t->gameObject();
@@ -120,29 +179,70 @@ std::vector<Arc> layerArcs(const GameObject& layer, float radius) {
         auto* filter = piece->getComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh || (collider && !collider->enabled)) continue;
         const Mat4 local = t->localMatrix();
-        std::vector<float> angles;
-        for (const Vec3& v : filter->sharedMesh->vertices) {
-            const Vec3 p = Vec3(local * Vec4(v, 1.0f));
-            const float r = std::sqrt(p.x * p.x + p.z * p.z);
-            if (std::fabs(r - radius) > 2.5f) continue;
-            angles.push_back(wrap360(std::atan2(p.z, p.x) * kRad2Deg));
-        }
-        if (angles.empty()) continue;
-        std::sort(angles.begin(), angles.end());
-        // The arc is the circle less its largest empty stretch.
-        float bestGap = 360.0f - angles.back() + angles.front();
-        float from = angles.front(), to = angles.back();
-        for (size_t i = 1; i < angles.size(); ++i) {
-            const float g = angles[i] - angles[i - 1];
-            if (g > bestGap) {
-                bestGap = g;
-                from = angles[i];
-                to = angles[i - 1] + 360.0f;
-            }
-        }
-        arcs.push_back({from, to, kind});
+        float from = 0, to = 0;
+        const bool any = cache ? cache->arcOf(filter->sharedMesh, local, radius, from, to)
+                               : pieceArc(*filter->sharedMesh, local, radius, from, to);
+        if (any) arcs.push_back({from, to, kind});
     }
     return arcs;
+}
+
+void Autoplay::LayerView::look(GameObject* at, PieceArcCache& pieces) {
+    if (layer.get() == at) return;
+    layer = at;
+    arcs = layerArcs(*at, kRingRadius, &pieces);
+    facts.fill(0);
+    sorted = false;
+}
+
+void Autoplay::LayerView::sort(float foot) {
+    if (sorted && foot == halfFoot) return;
+    gaps.clear();
+    ground.clear();
+    for (int step = 0; step < 360; step += 2) {
+        const uint8_t f = at(static_cast<float>(step), foot);
+        if (!(f & kSolid))
+            gaps.push_back(static_cast<int16_t>(step));
+        else if (!(f & kDeadly) && (f & (kSafe | kFinish)))
+            ground.push_back(static_cast<int16_t>(step));
+    }
+    sorted = true;
+}
+
+uint8_t Autoplay::LayerView::workOut(float a, float foot) const {
+    uint8_t f = kKnown;
+    for (const Arc& arc : arcs) {
+        const uint8_t bit = arc.kind == Arc::Deadly ? kDeadly
+                            : arc.kind == Arc::Safe ? kSafe
+                                                    : kFinish;
+        for (float d : {-foot, 0.0f, foot}) {
+            if (inArc(arc, a + d)) {
+                f |= bit;
+                break;
+            }
+        }
+        if (arc.kind == Arc::Deadly && inArc(arc, a - foot * 0.5f) && inArc(arc, a + foot * 0.5f))
+            f |= kOnDeadly;
+    }
+    return f;
+}
+
+uint8_t Autoplay::LayerView::at(float a, float foot) {
+    if (foot != halfFoot) {
+        halfFoot = foot;
+        facts.fill(0);
+        sorted = false;
+    }
+    // The aim asks at whole degrees (the scan's steps, the walk to an opening's middle); the
+    // ball's own angle is asked once a frame and is worked out each time.
+    constexpr float kEnd = static_cast<float>(kLowest + static_cast<int>(sizeof facts));
+    if (!(a >= static_cast<float>(kLowest) && a < kEnd)) return workOut(a, foot);
+    const int whole = static_cast<int>(a);
+    if (static_cast<float>(whole) != a) return workOut(a, foot);
+    const int i = whole - kLowest;
+    uint8_t& f = facts[static_cast<size_t>(i)];
+    if (f == 0) f = workOut(a, foot);
+    return f;
 }
 
 void Autoplay::tapButton(Scene& scene, const std::string& path) {
@@ -270,11 +370,8 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
     if (id < 0 || id >= static_cast<int>(base.platforms.size())) return false;
     GameObject* layer = base.platforms[static_cast<size_t>(id)].get();
     if (!layer) return false;
-    if (cachedLayer_.get() != layer) {
-        cachedLayer_ = layer;
-        cachedArcs_ = layerArcs(*layer, kRingRadius);
-    }
-    const std::vector<Arc>* arcs = &cachedArcs_;
+    current_.look(layer, pieceArcs_);
+    LayerView* view = &current_;
     planLayer_ = id;
     const Vec3 bp = ball.transform().position();
     const float vy = ball.body ? ball.body->velocity.y : 0.0f;
@@ -287,23 +384,12 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
     float yaw = yawOf(layer->transform().rotation());
     float ballAngle = wrap360(std::atan2(bp.z, bp.x) * kRad2Deg + yaw);
     const float halfFoot = std::asin(kBallRadius / kRingRadius) * kRad2Deg + kMargin;
+    // Whether an arc of `kind` covers the footprint at `a`, its middle or an edge.
     auto covered = [&](float a, Arc::Kind kind) {
-        for (const Arc& arc : *arcs) {
-            if (arc.kind != kind) continue;
-            for (float d : {-halfFoot, 0.0f, halfFoot}) {
-                if (inArc(arc, a + d)) return true;
-            }
-        }
-        return false;
+        const uint8_t bit = kind == Arc::Deadly ? kDeadly : kind == Arc::Safe ? kSafe : kFinish;
+        return (view->at(a, halfFoot) & bit) != 0;
     };
-    auto solid = [&](float a) {
-        for (const Arc& arc : *arcs) {
-            for (float d : {-halfFoot, 0.0f, halfFoot}) {
-                if (inArc(arc, a + d)) return true;
-            }
-        }
-        return false;
-    };
+    auto solid = [&](float a) { return (view->at(a, halfFoot) & kSolid) != 0; };
     // Frames until the ball's bottom comes down to `level` (the bounce's rhythm, which a player
     // knows by feel).
     const float drag = ball.body ? std::max(0.0f, ball.body->drag) : 0.0f;
@@ -325,11 +411,8 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
         id + 1 < static_cast<int>(base.platforms.size()) &&
         framesUntilDown(ringY - 0.2f - 2.0f * kBallRadius) <= model_.reactionFrames) {
         if (GameObject* below = base.platforms[static_cast<size_t>(id + 1)].get()) {
-            if (nextLayer_.get() != below) {
-                nextLayer_ = below;
-                nextArcs_ = layerArcs(*below, kRingRadius);
-            }
-            arcs = &nextArcs_;
+            next_.look(below, pieceArcs_);
+            view = &next_;
             planLayer_ = id + 1;
             ringY = below->transform().position().y;
             landing = false;
@@ -337,6 +420,7 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
             ballAngle = wrap360(std::atan2(bp.z, bp.x) * kRad2Deg + yaw);
         }
     }
+    const std::vector<Arc>* arcs = &view->arcs;
     bool hasDeadly = false;
     for (const Arc& arc : *arcs)
         hasDeadly = hasDeadly || arc.kind == Arc::Deadly;
@@ -352,37 +436,51 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
     // finish; the one needing the smallest turn.
     float target = ballAngle;
     float bestCost = 1e9f;
+    if (!suicidal) {
+        // The first pass of the scan below, over the angles it would not skip: any gap costs less
+        // than any ground (at most 180 against at least 400), so ground is looked at only when
+        // no gap is in reach, and each list is in the scan's order, so ties go the same way.
+        view->sort(halfFoot);
+        for (const std::vector<int16_t>* list : {&view->gaps, &view->ground}) {
+            const float kindCost = list == &view->gaps ? 0.0f : 400.0f;
+            for (int16_t step : *list) {
+                const float a = static_cast<float>(step);
+                if (reach >= 0 && std::fabs(shortest(ballAngle, a)) > reach) continue;
+                float cost = kindCost;
+                cost += std::fabs(shortest(ballAngle, a));
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    target = a;
+                }
+            }
+            if (bestCost < 1e8f) break;
+        }
+    }
     // Out of reach everywhere: anywhere safe is better than standing still over whatever comes.
-    for (int pass = 0; pass < 2 && bestCost >= 1e8f; ++pass) {
+    for (int pass = suicidal ? 0 : 1; pass < 2 && bestCost >= 1e8f; ++pass) {
         if (pass == 1 && reach < 0) break;
         const bool useReach = pass == 0 && reach >= 0;
         for (int step = 0; step < 360; step += 2) {
             const float a = static_cast<float>(step);
+            const uint8_t f = view->at(a, halfFoot);
             float cost;
             if (suicidal) {
                 // Onto a deadly piece when this ring has one; else down through a gap to the next,
                 // but not so many in a row that the ball charges and would smash what it meets.
                 // The whole footprint on the deadly piece: its edge alone may miss it.
-                bool onDeadly = false;
-                for (const Arc& arc : *arcs) {
-                    if (arc.kind == Arc::Deadly && inArc(arc, a - halfFoot * 0.5f) &&
-                        inArc(arc, a + halfFoot * 0.5f))
-                        onDeadly = true;
-                }
-                if (onDeadly)
+                if (f & kOnDeadly)
                     cost = 0;
-                else if (!solid(a))
+                else if (!(f & kSolid))
                     cost = hasDeadly ? 1e6f : (ball.isWarm() ? 300 : 100);
-                else if (covered(a, Arc::Safe))
+                else if (f & kSafe)
                     cost = 200;
                 else
                     continue;
             } else if (useReach && std::fabs(shortest(ballAngle, a)) > reach) {
                 continue;
-            } else if (!solid(a)) {
+            } else if (!(f & kSolid)) {
                 cost = 0;
-            } else if (!covered(a, Arc::Deadly) &&
-                       (covered(a, Arc::Safe) || covered(a, Arc::Finish))) {
+            } else if (!(f & kDeadly) && (f & (kSafe | kFinish))) {
                 cost = 400;
             } else {
                 continue;
@@ -400,9 +498,9 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
         // A person aims at the middle of the opening, not at its near edge: walk out to both
         // ends of the stretch of equally good angles around the target.
         auto kindAt = [&](float a) {
-            if (!solid(a)) return 0;
-            if (!covered(a, Arc::Deadly) && (covered(a, Arc::Safe) || covered(a, Arc::Finish)))
-                return 1;
+            const uint8_t f = view->at(a, halfFoot);
+            if (!(f & kSolid)) return 0;
+            if (!(f & kDeadly) && (f & (kSafe | kFinish))) return 1;
             return 2;
         };
         const int kind = kindAt(target);

@@ -4,12 +4,17 @@
 // play, restart and next-level buttons through the canvas like a player.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/math.h"
+#include "platform/render.h"
 #include "platform/session.h"
 #include "platform/ui_input.h"
 
@@ -23,8 +28,36 @@ struct Arc {
     enum Kind { Safe, Deadly, Finish } kind;
 };
 
-// The arcs the pieces of a layer cover at the ball's radius, in the layer's frame.
-std::vector<Arc> layerArcs(const GameObject& layer, float radius);
+// The arc each ring piece covers at a radius, remembered by its mesh and its place in its layer:
+// every layer built from one template has the same pieces in the same places, so the angles of a
+// piece's vertices are worked out once, not once for every layer the ball reaches.
+class PieceArcCache {
+  public:
+    // The arc of `mesh` placed by `local` (false: no vertex near the radius), as layerArcs
+    // works it out.
+    bool arcOf(const MeshRef& mesh, const Mat4& local, float radius, float& from, float& to);
+
+  private:
+    struct Key {
+        const Mesh* mesh;
+        uint64_t version;
+        std::array<uint32_t, 17> bits;  // the local matrix and the radius, bit for bit
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::weak_ptr<Mesh> mesh;  // tells a mesh from a later one at the same address
+        bool any;
+        float from, to;
+    };
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+};
+
+// The arcs the pieces of a layer cover at the ball's radius, in the layer's frame. `cache`, when
+// given, keeps the arc of each piece for the next layer with the same pieces.
+std::vector<Arc> layerArcs(const GameObject& layer, float radius, PieceArcCache* cache = nullptr);
 
 // How a player's thumb plays. The expert is the bot at its best: it sees and acts in the same
 // frame and turns as far as one drag can. The others stand for people: they act on what they saw
@@ -97,8 +130,38 @@ class Autoplay : public Player {
     float pointerX_ = 0.0f;
     int cooldown_ = 0;  // frames to wait after a tap before the next decision
     int taps_ = 0;
-    Handle<GameObject> cachedLayer_;
-    std::vector<Arc> cachedArcs_;
+    // A layer as the aim sees it: its arcs, read when the ball first comes to it and kept while
+    // it is over it, and what the aim has asked of them at whole degrees so far. Every answer
+    // is a function of the arcs and the ball's footprint alone, so a frame asks each only once.
+    struct LayerView {
+        Handle<GameObject> layer;
+        std::vector<Arc> arcs;
+        float halfFoot = 0;  // degrees; the footprint the answers were worked out for
+        // Whole degrees from kLowest on; bits of Fact, 0 while not yet asked.
+        std::array<uint8_t, 1080> facts{};
+        static constexpr int kLowest = -360;
+        // The scan's angles (every second degree from 0) in order: those with nothing under
+        // the footprint, and those with only safe ground or the finish under it. Made with the
+        // first scan of the layer.
+        bool sorted = false;
+        std::vector<int16_t> gaps, ground;
+
+        void look(GameObject* at, PieceArcCache& pieces);
+        // What the arcs hold at angle `a` (degrees, any turn of the circle).
+        uint8_t at(float a, float foot);
+        uint8_t workOut(float a, float foot) const;
+        void sort(float foot);
+    };
+    enum Fact : uint8_t {
+        kKnown = 1,
+        kDeadly = 2,    // some deadly arc covers the footprint's middle or an edge
+        kSafe = 4,      // likewise a safe arc
+        kFinish = 8,    // likewise the finish
+        kOnDeadly = 16  // one deadly arc covers both ends of the inner half of the footprint
+    };
+    static constexpr uint8_t kSolid = kDeadly | kSafe | kFinish;
+    PieceArcCache pieceArcs_;
+    LayerView current_;
     Handle<GameObject> canvas_;  // the canvas root of the scene as last built
 
     PlayerModel model_;
@@ -122,8 +185,7 @@ class Autoplay : public Player {
     int planLayer_ = 0;
     float lockedTarget_ = 0;
     int lockedLayer_ = -1;  // the ball is passing a ring: no turn this frame, whatever the plan
-    Handle<GameObject> nextLayer_;
-    std::vector<Arc> nextArcs_;
+    LayerView next_;        // the layer below, for a person looking through the gap
 };
 
 // One line per level of a headless autoplay run.
