@@ -5,9 +5,9 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <utility>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "framework/Debug.h"
 #include "level/ColumnMesh.h"

@@ -519,7 +519,7 @@ struct GlRenderer::Impl {
     bool ok = false;
     long frames = 0;
     Program mesh, meshPlain, flat, ui;  // meshPlain: lit without a texture
-    GLuint current = 0;  // the program in use while the world is drawn
+    GLuint current = 0;                 // the program in use while the world is drawn
     GLuint uiVao = 0, uiVbo = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint instanceVbo = 0;
@@ -578,10 +578,8 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
     const std::string meshFsTextured = std::string("#define TEXTURED\n") + kMeshFs;
-    const std::vector<ProgramFile::Source> sources = {{kMeshVs, meshFsTextured.c_str()},
-                                                      {kMeshVs, kMeshFs},
-                                                      {kFlatVs, kFlatFs},
-                                                      {kUiVs, kUiFs}};
+    const std::vector<ProgramFile::Source> sources = {
+        {kMeshVs, meshFsTextured.c_str()}, {kMeshVs, kMeshFs}, {kFlatVs, kFlatFs}, {kUiVs, kUiFs}};
     const ProgramFile file(programFile, sources);
     std::vector<GLuint> programs = file.load(sources.size());
     if (programs.empty()) {
