@@ -1316,10 +1316,11 @@ void GlRenderer::drawFrame(Scene& scene, int width, int height) {
     im.drawCalls = 0;
     if (im.ok) {
         // What the canvases still need painted is painted on other threads while the world
-        // draws; the first frame's texts are rasterised there too (a dozen new ones at once).
+        // draws, and so are their new texts: a dozen at the first frame, then a changed score
+        // or counter now and then, each a millisecond or so of glyph work.
         const std::vector<CanvasLayer> layers = collectCanvasLayers(scene);
         im.prep.paintImages(layers);
-        if (im.frames == 0 && im.rasterizer) {
+        if (im.rasterizer) {
             TextRasterizer* r = im.rasterizer.get();
             im.prep.rasterise(im.missingTexts(layers),
                               [r](const TextRequest& req) { return r->render(req); });
