@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -205,13 +207,23 @@ GLuint compile(GLenum type, const char* body) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
+// `keep`: the program's binary will be asked for (glGetProgramBinary).
+GLuint link(const char* vs, const char* fs, bool keep = false) {
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
     if (!v || !f) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+#ifndef __EMSCRIPTEN__
+    if (keep) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+    (void)keep;
+#endif
     glLinkProgram(p);
+    // Detached, the shaders go now: an attached one keeps its compiled form as long as the
+    // program lives.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -225,6 +237,138 @@ GLuint link(const char* vs, const char* fs) {
     }
     return p;
 }
+
+// Linked programs kept in one file between runs, so that a later start links none: a software
+// driver's GLSL compiler takes milliseconds a program and keeps megabytes for the rest of the
+// process once it has run. The file names the driver and the sources it was made from; a driver
+// that no longer takes it (updated, or another GPU) makes the programs anew and the file is
+// written again. Browsers have no program binaries.
+class ProgramFile {
+  public:
+    struct Source {
+        const char* vs;
+        const char* fs;
+    };
+
+    ProgramFile(std::filesystem::path path, const std::vector<Source>& sources)
+        : path_(std::move(path)) {
+        std::string id = "layout 1\n";  // of this file; a new layout changes it
+        for (const GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+            const auto* s = reinterpret_cast<const char*>(glGetString(what));
+            id += s ? s : "";
+            id += '\n';
+        }
+        for (const Source& s : sources)
+            id += std::string(s.vs) + '\n' + s.fs + '\n';
+        key_ = fnv1a(id);
+    }
+
+    // The programs of the file, in the order of the sources; empty when the file does not fit.
+    std::vector<GLuint> load(size_t count) const {
+        std::vector<GLuint> out;
+#ifndef __EMSCRIPTEN__
+        if (!wanted()) return out;
+        std::ifstream in(path_, std::ios::binary);
+        uint64_t key = 0;
+        uint32_t n = 0;
+        if (!read(in, key) || key != key_ || !read(in, n) || n != count) return out;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t format = 0, bytes = 0;
+            if (!read(in, format) || !read(in, bytes) || bytes > kMostBytes) break;
+            std::vector<char> blob(bytes);
+            if (!in.read(blob.data(), static_cast<std::streamsize>(bytes))) break;
+            GLuint p = glCreateProgram();
+            glProgramBinary(p, format, blob.data(), static_cast<GLsizei>(bytes));
+            GLint ok = 0;
+            glGetProgramiv(p, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                glDeleteProgram(p);
+                break;
+            }
+            out.push_back(p);
+        }
+        if (out.size() != count) {
+            for (GLuint p : out)
+                glDeleteProgram(p);
+            out.clear();
+        }
+#else
+        (void)count;
+#endif
+        return out;
+    }
+
+    // Whether save() will write: link the programs retrievable then.
+    bool wanted() const {
+        return !path_.empty() && binariesSupported();
+    }
+
+    // Writes `programs` (linked from the sources, in their order) for the next run; a file that
+    // cannot be written only costs that run its links.
+    void save(const std::vector<GLuint>& programs) const {
+#ifndef __EMSCRIPTEN__
+        if (!wanted()) return;
+        std::string data;
+        append(data, key_);
+        append(data, static_cast<uint32_t>(programs.size()));
+        for (GLuint p : programs) {
+            GLint bytes = 0;
+            glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &bytes);
+            if (bytes <= 0 || static_cast<uint32_t>(bytes) > kMostBytes) return;
+            std::vector<char> blob(static_cast<size_t>(bytes));
+            GLenum format = 0;
+            GLsizei got = 0;
+            glGetProgramBinary(p, bytes, &got, &format, blob.data());
+            if (got <= 0) return;
+            append(data, static_cast<uint32_t>(format));
+            append(data, static_cast<uint32_t>(got));
+            data.append(blob.data(), static_cast<size_t>(got));
+        }
+        // Written beside and renamed over the old one: a run that ends halfway leaves a whole
+        // file or none.
+        std::filesystem::path partial = path_;
+        partial += ".part";
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            if (!out.write(data.data(), static_cast<std::streamsize>(data.size()))) return;
+        }
+        std::error_code ec;
+        std::filesystem::rename(partial, path_, ec);
+        if (ec) std::filesystem::remove(partial, ec);
+#else
+        (void)programs;
+#endif
+    }
+
+  private:
+    static constexpr uint32_t kMostBytes = 16u << 20;  // far above any program of this renderer
+
+    static uint64_t fnv1a(const std::string& s) {
+        uint64_t h = 1469598103934665603ull;
+        for (const char c : s) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+    static bool binariesSupported() {
+        if (!glHasProgramBinaries()) return false;
+        GLint formats = 0;
+        glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        return formats > 0;
+    }
+    template <class T>
+    static bool read(std::ifstream& in, T& v) {
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), sizeof v));
+    }
+    template <class T>
+    static void append(std::string& out, T v) {
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+
+    std::filesystem::path path_;
+    uint64_t key_ = 0;
+};
 
 const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
@@ -396,7 +540,7 @@ struct GlRenderer::Impl {
     Vec3 eye{0.0f};
     Vec3 camRight{1, 0, 0}, camUp{0, 1, 0};
 
-    bool init();
+    bool init(const std::filesystem::path& programFile);
     void release();
     GLuint textureFor(const TextureRef& t);
     GpuMesh* meshFor(const MeshRef& m);
@@ -426,11 +570,20 @@ struct GlRenderer::Impl {
                   float amount);
 };
 
-bool GlRenderer::Impl::init() {
-    mesh.id = link(kMeshVs, kMeshFs);
-    flat.id = link(kFlatVs, kFlatFs);
-    ui.id = link(kUiVs, kUiFs);
-    if (!mesh.id || !flat.id || !ui.id) return false;
+bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
+    const std::vector<ProgramFile::Source> sources = {
+        {kMeshVs, kMeshFs}, {kFlatVs, kFlatFs}, {kUiVs, kUiFs}};
+    const ProgramFile file(programFile, sources);
+    std::vector<GLuint> programs = file.load(sources.size());
+    if (programs.empty()) {
+        for (const ProgramFile::Source& s : sources)
+            programs.push_back(link(s.vs, s.fs, file.wanted()));
+        if (std::find(programs.begin(), programs.end(), 0u) != programs.end()) return false;
+        file.save(programs);
+    }
+    mesh.id = programs[0];
+    flat.id = programs[1];
+    ui.id = programs[2];
 
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &uiVao);
@@ -1103,8 +1256,8 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
     glDisable(GL_BLEND);
 }
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
-    impl_->ok = impl_->init();
+GlRenderer::GlRenderer(const std::filesystem::path& programFile) : impl_(std::make_unique<Impl>()) {
+    impl_->ok = impl_->init(programFile);
     if (!impl_->ok) PlatformLog::error("gl: renderer could not start; frames will be blank");
 }
 

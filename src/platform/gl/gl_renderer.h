@@ -2,6 +2,7 @@
 // What the port supports and does not is listed at the top of gl_renderer.cpp.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/render_backend.h"
@@ -12,8 +13,9 @@ class ParticleSimulator;
 
 class GlRenderer : public RenderBackend {
   public:
-    // Needs a current GL context; check ok() before drawing.
-    GlRenderer();
+    // Needs a current GL context; check ok() before drawing. With `programFile`, the linked
+    // shader programs are read from that file, or linked and written there for the next run.
+    explicit GlRenderer(const std::filesystem::path& programFile = {});
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
