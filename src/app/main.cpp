@@ -353,14 +353,16 @@ int main(int argc, char** argv) {
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return finish(rf::runWindowGame({.fullscreen = o.fullscreen,
-                                             .autoplay = o.autoplay,
-                                             .seed = o.seed,
-                                             .seconds = o.seconds,
-                                             .timings = o.timings,
-                                             .since = started,
-                                             .openProfile = openProfile,
-                                             .beforeLoad = record}));
+            return finish(
+                rf::runWindowGame({.fullscreen = o.fullscreen,
+                                   .autoplay = o.autoplay,
+                                   .seed = o.seed,
+                                   .seconds = o.seconds,
+                                   .timings = o.timings,
+                                   .since = started,
+                                   .openProfile = openProfile,
+                                   .programCache = profile.parent_path() / "gl-programs.bin",
+                                   .beforeLoad = record}));
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ struct WindowRun {
     // Opens the profile; run on the worker that builds the scene, before it. The window's
     // thread touches no preference until the scene is built.
     std::function<void()> openProfile;
+    // Where the renderer keeps its compiled shader programs between starts; empty: nowhere.
+    std::filesystem::path programCache;
     // Runs on the session before the scene is built (a recorder).
     std::function<void(Session&)> beforeLoad;
 };

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,7 @@
 #include "platform/log.h"
 #include "platform/particle_sim.h"
 #include "platform/particles.h"
+#include "platform/program_cache.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/text.h"
@@ -205,12 +207,18 @@ GLuint compile(GLenum type, const char* body) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
+// `retrievable`: the program's binary is to be read back (glGetProgramBinary) once linked.
+GLuint link(const char* vs, const char* fs, bool retrievable) {
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
     if (!v || !f) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+#ifndef __EMSCRIPTEN__
+    if (retrievable) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+    (void)retrievable;
+#endif
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -225,6 +233,54 @@ GLuint link(const char* vs, const char* fs) {
     }
     return p;
 }
+
+#ifndef __EMSCRIPTEN__  // WebGL has no program binaries
+// Program binaries (glGetProgramBinary / glProgramBinary): GL 4.1, or ARB_get_program_binary,
+// or ES 3.0, with at least one binary format.
+bool programBinaries() {
+#if !defined(RINGFALL_GLES3)
+    if (glIsDesktop() && epoxy_gl_version() < 41 &&
+        !epoxy_has_gl_extension("GL_ARB_get_program_binary")) {
+        return false;
+    }
+#endif
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// A program made from `b`, or 0 when this driver does not take it (another version, damage).
+GLuint fromBinary(const ProgramBinary& b) {
+    GLuint p = glCreateProgram();
+    glProgramBinary(p, b.format, b.bytes.data(), static_cast<GLsizei>(b.bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (ok) return p;
+    glDeleteProgram(p);
+    return 0;
+}
+
+ProgramBinary binaryOf(GLuint p) {
+    ProgramBinary b;
+    GLint length = 0;
+    glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return b;
+    b.bytes.resize(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(p, length, &written, &format, b.bytes.data());
+    b.bytes.resize(static_cast<size_t>(std::max(written, 0)));
+    b.format = format;
+    return b;
+}
+
+const char* glString(GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? s : "";
+}
+#endif
 
 const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
@@ -390,6 +446,7 @@ struct GlRenderer::Impl {
     GLsync lastFrameDone = nullptr;  // signalled once the last frame handed over is drawn
     MeshRef quad;                    // the sprite quad, 1 x 1 in the local x-y plane
     int width = 0, height = 0;
+    std::filesystem::path programCache;  // where the linked programs are kept; empty: nowhere
 
     // Camera of this frame.
     Mat4 viewProj{1.0f};
@@ -397,6 +454,7 @@ struct GlRenderer::Impl {
     Vec3 camRight{1, 0, 0}, camUp{0, 1, 0};
 
     bool init();
+    bool linkPrograms();
     void release();
     GLuint textureFor(const TextureRef& t);
     GpuMesh* meshFor(const MeshRef& m);
@@ -426,11 +484,54 @@ struct GlRenderer::Impl {
                   float amount);
 };
 
+// The programs come from the cache file when it holds them for this driver and these shaders;
+// otherwise they are compiled, and the file is written again for the next start.
+bool GlRenderer::Impl::linkPrograms() {
+    struct Source {
+        const char* vs;
+        const char* fs;
+        Program& program;
+    };
+    const Source sources[] = {
+        {kMeshVs, kMeshFs, mesh}, {kFlatVs, kFlatFs, flat}, {kUiVs, kUiFs, ui}};
+#ifdef __EMSCRIPTEN__
+    for (const Source& s : sources) {
+        if (!(s.program.id = link(s.vs, s.fs, false))) return false;
+    }
+#else
+    const bool binaries = !programCache.empty() && programBinaries();
+    uint64_t key = 0;
+    std::vector<ProgramBinary> cached;
+    if (binaries) {
+        key = ProgramCache::keyOf({glString(GL_VENDOR), glString(GL_RENDERER), glString(GL_VERSION),
+                                   glIsDesktop() ? "desktop" : "es", kMeshVs, kMeshFs, kFlatVs,
+                                   kFlatFs, kUiVs, kUiFs});
+        cached = ProgramCache::load(programCache, key, std::size(sources));
+    }
+    bool compiled = false;
+    for (size_t i = 0; i < std::size(sources); ++i) {
+        GLuint id = i < cached.size() ? fromBinary(cached[i]) : 0;
+        if (!id) {
+            id = link(sources[i].vs, sources[i].fs, binaries);
+            compiled = true;
+        }
+        if (!id) return false;
+        sources[i].program.id = id;
+    }
+    if (binaries && compiled) {
+        std::vector<ProgramBinary> made;
+        for (const Source& s : sources)
+            made.push_back(binaryOf(s.program.id));
+        if (!ProgramCache::save(programCache, key, made))
+            PlatformLog::info("gl: could not keep the compiled programs in " +
+                              programCache.string());
+    }
+#endif
+    return true;
+}
+
 bool GlRenderer::Impl::init() {
-    mesh.id = link(kMeshVs, kMeshFs);
-    flat.id = link(kFlatVs, kFlatFs);
-    ui.id = link(kUiVs, kUiFs);
-    if (!mesh.id || !flat.id || !ui.id) return false;
+    if (!linkPrograms()) return false;
 
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &uiVao);
@@ -1103,7 +1204,9 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
     glDisable(GL_BLEND);
 }
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+GlRenderer::GlRenderer(const std::filesystem::path& programCache)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->programCache = programCache;
     impl_->ok = impl_->init();
     if (!impl_->ok) PlatformLog::error("gl: renderer could not start; frames will be blank");
 }

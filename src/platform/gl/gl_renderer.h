@@ -2,6 +2,7 @@
 // What the port supports and does not is listed at the top of gl_renderer.cpp.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/render_backend.h"
@@ -12,8 +13,10 @@ class ParticleSimulator;
 
 class GlRenderer : public RenderBackend {
   public:
-    // Needs a current GL context; check ok() before drawing.
-    GlRenderer();
+    // Needs a current GL context; check ok() before drawing. With `programCache`, the shader
+    // programs are loaded from that file when it holds them for this driver, and kept there
+    // once compiled, which saves a start most of the GLSL compiler's time.
+    explicit GlRenderer(const std::filesystem::path& programCache = {});
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
