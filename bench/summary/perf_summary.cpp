@@ -304,22 +304,28 @@ int main() {
         rf::bench::fillProfile(*prefs);
         rf::bench::RewriteFileStore plain(dir / "prefs.txt");
         rf::bench::fillPlainStore(plain);
-        std::vector<double> ours, theirs;
+        // Ours is the mean of every write, not a median of rounds: the profile's WAL is
+        // checkpointed every few thousand writes (a few syncs at once), and that cost belongs in
+        // the figure at its share. 28 000 writes span several checkpoints.
+        std::vector<double> theirs;
+        double oursMs = 0.0;
+        constexpr int kRounds = 7, kOursPerRound = 4000;
         int coins = 0;
-        for (int round = 0; round < 7; ++round) {
+        for (int round = 0; round < kRounds; ++round) {
             auto t0 = Steady::now();
             for (int i = 0; i < 100; ++i)
                 plain.setInt("counter0", ++coins);
             theirs.push_back(msSince(t0) * 1000.0 / 100);
             t0 = Steady::now();
-            for (int i = 0; i < 2000; ++i)
+            for (int i = 0; i < kOursPerRound; ++i)
                 prefs->setInt("counter0", ++coins);
-            ours.push_back(msSince(t0) * 1000.0 / 2000);
+            oursMs += msSince(t0);
         }
-        const double ratio = median(theirs) / median(ours);
-        rows.push_back({"rewrite-whole-file + fsync / one profile write",
-                        fmt("%.2f us", median(ours)), fmt("%.1f us (file + fsync)", median(theirs)),
-                        fmt("%.1f", ratio), ">= 30", ratio >= 30.0});
+        const double ours = oursMs * 1000.0 / (kRounds * kOursPerRound);
+        const double ratio = median(theirs) / ours;
+        rows.push_back({"rewrite-whole-file + fsync / one profile write", fmt("%.2f us", ours),
+                        fmt("%.1f us (file + fsync)", median(theirs)), fmt("%.1f", ratio), ">= 30",
+                        ratio >= 30.0});
     }
 
     std::string load;

@@ -10,7 +10,7 @@
 // no batching: the game has no save step, and a change must be on its way to disk before the next
 // frame. The store holds the file's lock from open to close (exclusive locking mode, so no
 // shared-memory file either): a second process finds the profile in use and plays on a copy in
-// memory.
+// memory. New files use 1 KiB pages, since a commit appends one whole page to the WAL.
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -48,6 +49,19 @@ using Value = PrefValue;
 // waits (a frame cannot spare 200 ms); a refused change is kept and written with the next one.
 constexpr int kOpenBusyTimeoutMs = 200;
 constexpr int kCloseBusyTimeoutMs = 500;
+
+// Each change appends one page (and a 24-byte frame header) to the WAL, and a checkpoint must
+// sync every byte appended since the last one before it copies pages back: with 4 KiB pages that
+// sync was most of what a change cost. With 1 KiB pages a change writes 1048 bytes instead of
+// 4120. Not 512: a row of more than about 100 bytes would spill onto an overflow page, and
+// damage there reads back as a wrong value instead of as damage. A file made with other pages
+// keeps them.
+constexpr int kNewFilePageSize = 1024;
+// The WAL grows to about this much before a checkpoint (SQLite's default, 1000 frames of 4 KiB
+// pages, is the same). Counted in bytes rather than frames because a checkpoint's three syncs
+// cost the same whatever it copies, so with 1 KiB pages the default count would pay them four
+// times as often for the same WAL.
+constexpr int kWalBytesBeforeCheckpoint = 4 << 20;
 
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -120,39 +134,64 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
     return aside;
 }
 
-// Decodes one stored row; nothing when the row is not one this store writes.
-std::optional<Value> decode(sqlite3_stmt* row) {
-    const int valueType = sqlite3_column_type(row, 2);
-    switch (sqlite3_column_int64(row, 1)) {
+// One column of a stored row, as SQLite holds it.
+struct Field {
+    int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or NULL
+    sqlite3_int64 i = 0;
+    double d = 0.0;
+    std::string_view text;
+};
+
+Field fieldOf(sqlite3_stmt* row, int column) {
+    Field f;
+    f.type = sqlite3_column_type(row, column);
+    if (f.type == SQLITE_INTEGER) f.i = sqlite3_column_int64(row, column);
+    if (f.type == SQLITE_FLOAT) f.d = sqlite3_column_double(row, column);
+    if (f.type == SQLITE_TEXT) {
+        f.text = {reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                  static_cast<size_t>(sqlite3_column_bytes(row, column))};
+    }
+    return f;
+}
+
+// Decodes one stored row's type and value; nothing when the row is not one this store writes.
+std::optional<Value> decode(const Field& kind, const Field& value) {
+    if (kind.type != SQLITE_INTEGER) return std::nullopt;
+    switch (kind.i) {
         case static_cast<int>(Kind::Int): {
-            if (valueType != SQLITE_INTEGER) return std::nullopt;
-            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+            if (value.type != SQLITE_INTEGER) return std::nullopt;
+            if (value.i < std::numeric_limits<int>::min() ||
+                value.i > std::numeric_limits<int>::max()) {
                 return std::nullopt;
             }
-            return Value(std::in_place_index<0>, static_cast<int>(v));
+            return Value(std::in_place_index<0>, static_cast<int>(value.i));
         }
         case static_cast<int>(Kind::Float): {
             // SQLite stores a NaN as NULL.
-            if (valueType == SQLITE_NULL) {
+            if (value.type == SQLITE_NULL) {
                 return Value(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN());
             }
-            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return std::nullopt;
-            const double v = sqlite3_column_double(row, 2);
+            if (value.type != SQLITE_FLOAT && value.type != SQLITE_INTEGER) return std::nullopt;
+            const double v = value.type == SQLITE_FLOAT ? value.d : static_cast<double>(value.i);
             if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX)) {
                 return std::nullopt;
             }
             return Value(std::in_place_index<1>, static_cast<float>(v));
         }
         case static_cast<int>(Kind::String): {
-            if (valueType != SQLITE_TEXT) return std::nullopt;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            const int bytes = sqlite3_column_bytes(row, 2);
-            return Value(std::in_place_index<2>, std::string(text, static_cast<size_t>(bytes)));
+            if (value.type != SQLITE_TEXT) return std::nullopt;
+            return Value(std::in_place_index<2>, std::string(value.text));
         }
         default:
             return std::nullopt;
     }
+}
+
+std::optional<Value> decode(sqlite3_stmt* row) {
+    Field kind;
+    kind.type = SQLITE_INTEGER;  // read as a number whatever it is stored as
+    kind.i = sqlite3_column_int64(row, 1);
+    return decode(kind, fieldOf(row, 2));
 }
 
 // Whether a failed open is the file or folder refusing writes (the file can still be read).
@@ -228,31 +267,217 @@ std::optional<std::filesystem::path> scratchCopy(const std::filesystem::path& fi
     return copy;
 }
 
+// A SQLite varint at `at` in `data`; nothing when it runs past the end.
+std::optional<uint64_t> varintAt(std::string_view data, uint64_t& at) {
+    uint64_t v = 0;
+    for (int k = 0; k < 9; ++k) {
+        if (at >= data.size()) return std::nullopt;
+        const uint64_t b = static_cast<unsigned char>(data[at++]);
+        if (k == 8) return (v << 8) | b;
+        v = (v << 7) | (b & 0x7f);
+        if (!(b & 0x80)) return v;
+    }
+    return std::nullopt;
+}
+
+// The three columns of one stored record (a header of serial types, then the values); false
+// when it is not a three-column record that fits in `record`. Texts point into `record`.
+bool parseRecord(std::string_view record, Field (&fields)[3]) {
+    uint64_t at = 0;
+    const auto headerSize = varintAt(record, at);
+    if (!headerSize || *headerSize > record.size()) return false;
+    uint64_t body = *headerSize;
+    int n = 0;
+    while (at < *headerSize) {
+        const auto serial = varintAt(record, at);
+        if (!serial || n == 3) return false;
+        Field& f = fields[n++];
+        static constexpr int kIntBytes[] = {0, 1, 2, 3, 4, 6, 8, 8};
+        if (*serial == 0) {
+            f.type = SQLITE_NULL;
+        } else if (*serial <= 7) {
+            const auto len = static_cast<uint64_t>(kIntBytes[*serial]);
+            if (body + len > record.size()) return false;
+            uint64_t v = 0;
+            for (uint64_t k = 0; k < len; ++k)
+                v = (v << 8) | static_cast<unsigned char>(record[body + k]);
+            body += len;
+            if (*serial == 7) {
+                f.type = SQLITE_FLOAT;
+                std::memcpy(&f.d, &v, sizeof v);
+            } else {
+                const auto shift = static_cast<int>(64 - 8 * len);  // sign-extends
+                f.type = SQLITE_INTEGER;
+                f.i = static_cast<sqlite3_int64>(v << shift) >> shift;
+            }
+        } else if (*serial == 8 || *serial == 9) {
+            f.type = SQLITE_INTEGER;
+            f.i = *serial == 9 ? 1 : 0;
+        } else if (*serial >= 12) {
+            const uint64_t len = (*serial - 12) / 2;
+            if (body + len > record.size()) return false;
+            f.type = *serial % 2 ? SQLITE_TEXT : SQLITE_BLOB;
+            f.text = record.substr(body, len);
+            body += len;
+        } else {
+            return false;
+        }
+    }
+    return n == 3;
+}
+
+// The rows on the table's pages, read straight from the file without SQLite: once a page between
+// the root and a leaf is damaged no lookup reaches that leaf, while its rows are still there.
+// Only for a file with nothing in a WAL beside it, so that what its pages hold is all there is
+// (a row deleted in the WAL would come back otherwise). Pages on the free list are skipped, since
+// they may hold rows changed since; a key found twice with two values is left out, and nothing
+// is read when the header or the free list is damaged.
+Rows rowsOnPages(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    constexpr uint64_t kMaxRead = 64u << 20;  // a profile is a few dozen pages
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec || size < 100 || size > kMaxRead) return {};
+    const fs::path wal = file.string() + "-wal";
+    if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return {};
+    std::string bytes(size, '\0');
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+        std::fclose(in);
+    }
+    if (bytes.size() < 100 || std::memcmp(bytes.data(), "SQLite format 3", 16) != 0) return {};
+    const auto byteAt = [&bytes](uint64_t at) -> uint64_t {
+        return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0;
+    };
+    const auto bigEndian = [&byteAt](uint64_t at, int n) {
+        uint64_t v = 0;
+        for (int k = 0; k < n; ++k)
+            v = (v << 8) | byteAt(at + static_cast<uint64_t>(k));
+        return v;
+    };
+    uint64_t pageSize = bigEndian(16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return {};
+    const uint64_t usable = pageSize - byteAt(20);
+    if (usable < 480 || bigEndian(56, 4) != 1) return {};  // 1: texts are UTF-8
+    const uint64_t pages = bytes.size() / pageSize;
+
+    std::vector<bool> onFreeList(pages + 1, false);
+    uint64_t trunk = bigEndian(32, 4);
+    for (uint64_t seen = 0; trunk != 0; trunk = bigEndian((trunk - 1) * pageSize, 4)) {
+        if (trunk > pages || onFreeList[trunk] || ++seen > pages) return {};
+        onFreeList[trunk] = true;
+        const uint64_t at = (trunk - 1) * pageSize;
+        const uint64_t count = bigEndian(at + 4, 4);
+        if (count > (usable - 8) / 4) return {};
+        for (uint64_t k = 0; k < count; ++k) {
+            const uint64_t leaf = bigEndian(at + 8 + 4 * k, 4);
+            if (leaf == 0 || leaf > pages) return {};
+            onFreeList[leaf] = true;
+        }
+    }
+
+    // An index page keeps up to maxLocal bytes of a cell's record, the rest on overflow pages.
+    const uint64_t maxLocal = (usable - 12) * 64 / 255 - 23;
+    const uint64_t minLocal = (usable - 12) * 32 / 255 - 23;
+    Rows rows;
+    std::unordered_set<std::string> twice;
+    std::string record;
+    for (uint64_t page = 1; page <= pages; ++page) {
+        if (onFreeList[page]) continue;
+        const uint64_t base = (page - 1) * pageSize;
+        const uint64_t header = base + (page == 1 ? 100 : 0);
+        // The table is the file's only index b-tree: its interior (2) and leaf (10) pages both
+        // hold whole rows.
+        const uint64_t type = byteAt(header);
+        if (type != 2 && type != 10) continue;
+        const uint64_t cells = bigEndian(header + 3, 2);
+        const uint64_t pointers = header + (type == 2 ? 12 : 8);
+        const std::string_view pageBytes = std::string_view(bytes).substr(0, base + usable);
+        if (pointers + 2 * cells > pageBytes.size()) continue;
+        for (uint64_t c = 0; c < cells; ++c) {
+            uint64_t at = base + bigEndian(pointers + 2 * c, 2) + (type == 2 ? 4 : 0);
+            if (at < pointers + 2 * cells) continue;
+            const auto total = varintAt(pageBytes, at);
+            if (!total || *total > kMaxRead) continue;
+            uint64_t local = *total;
+            if (local > maxLocal) {
+                local = minLocal + (*total - minLocal) % (usable - 4);
+                if (local > maxLocal) local = minLocal;
+            }
+            if (at + local + (local < *total ? 4 : 0) > pageBytes.size()) continue;
+            record.assign(bytes, at, local);
+            uint64_t next = local < *total ? bigEndian(at + local, 4) : 0;
+            for (uint64_t hops = 0;
+                 record.size() < *total && next != 0 && next <= pages && hops < pages; ++hops) {
+                const uint64_t from = (next - 1) * pageSize;
+                record.append(bytes, from + 4,
+                              std::min<uint64_t>(usable - 4, *total - record.size()));
+                next = bigEndian(from, 4);
+            }
+            Field fields[3];
+            if (record.size() != *total || !parseRecord(record, fields) ||
+                fields[0].type != SQLITE_TEXT) {
+                continue;
+            }
+            auto value = decode(fields[1], fields[2]);
+            if (!value) continue;
+            std::string key(fields[0].text);
+            const auto [it, added] = rows.emplace(key, *value);
+            if (!added && !(it->second == *value)) twice.insert(std::move(key));
+        }
+    }
+    for (const auto& key : twice)
+        rows.erase(key);
+    return rows;
+}
+
 // Every row of `file` that can still be read, for carrying a damaged store's contents over. A
-// damaged page ends a scan, so the table is walked from both ends: rows on either side of the
-// damage are kept. The file itself is never opened, only a scratch copy of it.
-Rows readableRows(const std::filesystem::path& file) {
+// damaged page ends a scan, so the table is walked from both ends, and each of the `known` keys
+// still missing is then looked up on its own: a lookup reads only the pages on its path, so it
+// finds rows that lie between two damaged pages, which neither scan reaches. With `known` given
+// (healing) the rows that only the pages themselves still show are added too (rowsOnPages).
+// The file itself is never opened, only a scratch copy of it.
+Rows readableRows(const std::filesystem::path& file, const PrefValues* known = nullptr) {
     Rows rows;
     const auto copy = scratchCopy(file);
     if (!copy) return rows;
+    const auto take = [&rows](sqlite3_stmt* stmt) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!keyText) return;
+        std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        if (auto value = decode(stmt)) rows.emplace(std::move(key), std::move(*value));
+    };
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(copy->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
                                 "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
             sqlite3_stmt* stmt = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-                while (sqlite3_step(stmt) == SQLITE_ROW) {
-                    const auto* keyText =
-                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                    if (!keyText) continue;
-                    std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-                    if (auto value = decode(stmt)) rows.emplace(std::move(key), std::move(*value));
-                }
+                while (sqlite3_step(stmt) == SQLITE_ROW)
+                    take(stmt);
             }
             sqlite3_finalize(stmt);
         }
+        sqlite3_stmt* lookup = nullptr;
+        if (known && sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs WHERE key = ?1", -1,
+                                        &lookup, nullptr) == SQLITE_OK) {
+            for (const auto& entry : *known) {
+                const std::string& key = entry.first;
+                if (rows.count(key)) continue;
+                sqlite3_bind_text(lookup, 1, key.data(), static_cast<int>(key.size()),
+                                  SQLITE_STATIC);
+                if (sqlite3_step(lookup) == SQLITE_ROW) take(lookup);
+                sqlite3_reset(lookup);
+            }
+        }
+        sqlite3_finalize(lookup);
     }
     sqlite3_close_v2(db);
+    if (known) {
+        for (auto& [key, value] : rowsOnPages(*copy))
+            rows.emplace(key, std::move(value));
+    }
     std::error_code ec;
     std::filesystem::remove_all(copy->parent_path(), ec);
     return rows;
@@ -364,6 +589,9 @@ struct SqliteFile {
         // One process owns the profile: its lock is taken here and kept until the store closes,
         // so no change pays for locking and unlocking the file, and a second copy of the game
         // learns at once that the profile is taken.
+        // Asked before the lock below: the first write fixes a new file's page size.
+        rc = runPragma(("PRAGMA page_size=" + std::to_string(kNewFilePageSize)).c_str(), nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "page size");
         rc = runPragma("PRAGMA locking_mode=EXCLUSIVE", nullptr);
         if (rc != SQLITE_OK) return failed(rc, "locking mode");
         rc = runPragma("BEGIN EXCLUSIVE", nullptr);
@@ -412,6 +640,15 @@ struct SqliteFile {
         }
         rc = runPragma("PRAGMA synchronous=NORMAL", nullptr);
         if (rc != SQLITE_OK) return failed(rc, "synchronous");
+        std::string pageSize;
+        rc = runPragma("PRAGMA page_size", &pageSize);
+        if (rc != SQLITE_OK) return failed(rc, "page size");
+        const int frameBytes = std::max(512, std::atoi(pageSize.c_str())) + 24;
+        rc = runPragma(
+            ("PRAGMA wal_autocheckpoint=" + std::to_string(kWalBytesBeforeCheckpoint / frameBytes))
+                .c_str(),
+            nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "checkpoint size");
         rc = runPragma(kCreateSql, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "create table");
         for (auto [sql, stmt] :
@@ -495,7 +732,8 @@ struct SqliteFile {
         }
         int carried = 0;
         if (newer) {
-            for (auto& [key, value] : readableRows(aside)) {
+            // The restored copy's keys: nearly every key of a profile is in it.
+            for (auto& [key, value] : readableRows(aside, &values)) {
                 const auto it = values.find(key);
                 if (it != values.end() && it->second == value) continue;
                 values.insert_or_assign(key, std::move(value));
