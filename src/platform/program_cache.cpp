@@ -74,8 +74,7 @@ std::vector<ProgramBinary> ProgramCache::load(const std::filesystem::path& file,
     std::vector<ProgramBinary> out(count);
     for (ProgramBinary& p : out) {
         uint32_t size = 0;
-        if (!get(in, at, p.format) || !get(in, at, size) || size > kMostBytes ||
-            body - at < size) {
+        if (!get(in, at, p.format) || !get(in, at, size) || size > kMostBytes || body - at < size) {
             return {};
         }
         p.bytes.assign(in.begin() + static_cast<std::ptrdiff_t>(at),
@@ -103,7 +102,8 @@ bool ProgramCache::save(const std::filesystem::path& file, uint64_t key,
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         if (!f) return false;
-        f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        f.write(reinterpret_cast<const char*>(out.data()),
+                static_cast<std::streamsize>(out.size()));
         if (!f.flush()) {
             f.close();
             std::error_code ec;
