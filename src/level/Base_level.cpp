@@ -1,5 +1,7 @@
 // The level builder of Base: from one row of a level table to the tower the ball falls through.
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "data/CSV.h"
 #include "data/Config.h"
@@ -31,14 +33,33 @@ const Grade kGrades[11] = {{20, 60, 15.0f},  {20, 60, 15.0f},  {60, 80, 15.0f}, 
                            {90, 180, 18.0f}, {90, 220, 18.0f}, {90, 260, 18.0f}, {90, 180, 18.0f},
                            {90, 180, 18.0f}, {90, 180, 18.0f}, {90, 180, 18.0f}};
 
-int parseIntField(const std::string& field, const std::string& where) {
+// `where()` names the cell in the error; it is worked out only when there is one (a tall
+// hand-made tower reads hundreds of fields).
+template <class Where>
+int parseIntField(std::string_view field, const Where& where) {
     if (auto v = csvParseInt(field)) return *v;
-    throw std::runtime_error("[Base] " + where + ": '" + field + "' is not an integer");
+    throw std::runtime_error("[Base] " + where() + ": '" + std::string(field) +
+                             "' is not an integer");
 }
 
-float parseFloatField(const std::string& field, const std::string& where) {
+template <class Where>
+float parseFloatField(std::string_view field, const Where& where) {
     if (auto v = csvParseFloat(field)) return *v;
-    throw std::runtime_error("[Base] " + where + ": '" + field + "' is not a number");
+    throw std::runtime_error("[Base] " + where() + ": '" + std::string(field) +
+                             "' is not a number");
+}
+
+// Splits at every `sep` as splitText does, into views of `text`.
+std::vector<std::string_view> splitViews(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), sep)) + 1);
+    for (size_t start = 0;;) {
+        const size_t at = text.find(sep, start);
+        out.push_back(text.substr(start, at - start));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return out;
 }
 
 // An even chance of either sense: an integer from [-5, 5), negative gives -1.
@@ -165,9 +186,9 @@ void Base::CreateLevel() {
                           std::to_string(high) + "; building with " + std::to_string(used));
         return used;
     };
-    std::vector<std::string> entries;
+    std::vector<std::string_view> entries;  // views of `manual`
     const std::string manual = currentdata->getString(row, "manual");
-    if (!manual.empty()) entries = splitText(manual, '#');
+    if (!manual.empty()) entries = splitViews(manual, '#');
     if (entries.size() > static_cast<size_t>(limits::kMaxManualEntries)) {
         bounded(static_cast<int>(std::min<size_t>(entries.size(), 1u << 30)),
                 limits::kMaxManualEntries, "manual");
@@ -198,9 +219,9 @@ void Base::CreateLevel() {
 
     std::vector<std::string> boostFields = splitText(currentdata->getString(row, "boost"), '#');
     if (boostFields.size() < 3) boostFields = {"0", "0", "0"};
-    const int extraBoosts =
-        bounded(parseIntField(boostFields[2], "boost cell of row " + std::to_string(row)),
-                limits::kMaxExtraBoosts, "boost");
+    const int extraBoosts = bounded(
+        parseIntField(boostFields[2], [&] { return "boost cell of row " + std::to_string(row); }),
+        limits::kMaxExtraBoosts, "boost");
 
     Transform* root = &transform();
     const Theme* const theme = ChangeThemes::m_chooseTheme();  // building a layer changes none
@@ -260,10 +281,20 @@ void Base::CreateLevel() {
         float angle = 0.0f;
         float step = 0.0f;
         for (size_t e = 0; e < entries.size(); ++e) {
-            std::vector<std::string> f = splitText(entries[e], ':');
-            const std::string where =
-                "manual entry " + std::to_string(e + 1) + " of row " + std::to_string(row);
-            if (f.size() >= 3) {
+            // grade:index:angle; fields past the third are ignored.
+            std::string_view f[3];
+            size_t fields = 0;
+            for (size_t start = 0;;) {
+                const size_t at = entries[e].find(':', start);
+                if (fields < 3) f[fields] = entries[e].substr(start, at - start);
+                ++fields;
+                if (at == std::string_view::npos) break;
+                start = at + 1;
+            }
+            auto where = [&] {
+                return "manual entry " + std::to_string(e + 1) + " of row " + std::to_string(row);
+            };
+            if (fields >= 3) {
                 int grade = parseIntField(f[0], where);
                 if (grade < 2) grade = 1;
                 if (grade > 5) grade = 6;

@@ -38,6 +38,8 @@ void GameObject::attach(std::unique_ptr<Component> c, bool behaviour, bool colli
     raw->gameObject_ = this;
     raw->isBehaviour_ = behaviour;
     raw->isCollider_ = collider;
+    // Most objects carry one to three components: one allocation instead of one per doubling.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
     scene_->registerComponent(raw, behaviour);
 }

@@ -55,9 +55,7 @@ class GameObject : public Object {
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (c->alive()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-            }
+            if (T* t = as<T>(*c)) return t;
         }
         return nullptr;
     }
@@ -65,9 +63,7 @@ class GameObject : public Object {
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (c->alive()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            }
+            if (T* t = as<T>(*c)) out.push_back(t);
         }
         return out;
     }
@@ -93,11 +89,24 @@ class GameObject : public Object {
   private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c, bool behaviour, bool collider);
+    // `c` as a live T, or null. Behaviours and colliders are told apart by their flags first: a
+    // cast that fails walks the whole class tree, and most components asked are not the one.
+    template <class T>
+    static T* as(Component& c) {
+        if (!c.alive()) return nullptr;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            if (!c.isBehaviour()) return nullptr;
+        } else if constexpr (std::is_base_of_v<Collider, T>) {
+            if (!c.isCollider()) return nullptr;
+        }
+        return dynamic_cast<T*>(&c);
+    }
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>())
-            out.push_back(t);
+        for (const auto& c : components_) {
+            if (T* t = as<T>(*c)) out.push_back(t);
+        }
         for (Transform* c : transform_.children()) {
             c->gameObject()->collectInChildren<T>(out, includeInactive);
         }

@@ -12,21 +12,26 @@ namespace rf {
 
 class Object {
   public:
-    Object() : anchor_(std::make_shared<Object*>(this)) {}
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { *anchor_ = nullptr; }
+    virtual ~Object() {
+        if (anchor_) *anchor_ = nullptr;
+    }
 
     // False from the moment destruction was requested (end of frame) until the memory goes.
     bool alive() const { return !destroyRequested_; }
-    // The shared cell every handle to this object reads first: an address to prefetch.
+    // The shared cell every handle to this object reads first: an address to prefetch (null
+    // while no handle was ever made).
     const void* handleTarget() const { return anchor_.get(); }
 
   protected:
     friend class Scene;
     template <class T>
     friend class Handle;
-    std::shared_ptr<Object*> anchor_;
+    // Made by the first handle to the object: most pieces of a tower never get one, and a build
+    // makes thousands of them. The scene and its handles live on one thread.
+    mutable std::shared_ptr<Object*> anchor_;
     bool destroyRequested_ = false;
     // Scaled time of the earliest delayed destruction waiting for it (infinite: none).
     double destroyDue_ = 1e300;
@@ -38,7 +43,10 @@ class Handle {
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) {
-        if (target) anchor_ = static_cast<const Object*>(target)->anchor_;
+        if (!target) return;
+        const Object* o = static_cast<const Object*>(target);
+        if (!o->anchor_) o->anchor_ = std::make_shared<Object*>(const_cast<Object*>(o));
+        anchor_ = o->anchor_;
     }
 
     // The target, or null once it has been destroyed or marked for destruction.

@@ -39,12 +39,18 @@ void Scene::setCurrent(Scene* scene) {
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ > 0) return;
     // Wake in creation order; waking may create more components, which wake at once now.
+    std::vector<Component*> pending;
     while (!scene_.pendingAwake_.empty()) {
-        auto pending = std::move(scene_.pendingAwake_);
-        scene_.pendingAwake_.clear();
+        pending.clear();
+        pending.swap(scene_.pendingAwake_);
         for (Component* c : pending) {
             if (c->alive()) scene_.wake(c);
         }
+    }
+    // The list keeps its room for the next build (a tower instantiates a template per layer).
+    if (pending.capacity() > scene_.pendingAwake_.capacity()) {
+        pending.clear();
+        scene_.pendingAwake_.swap(pending);
     }
 }
 

@@ -114,9 +114,13 @@ bool Transform::isChildOf(const Transform* ancestor) const {
 }
 
 Mat4 Transform::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    if (!(cached_ & kLocalCached)) {
+        Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+        m *= glm::mat4_cast(localRotation_);
+        local_ = glm::scale(m, localScale_);
+        cached_ |= kLocalCached;
+    }
+    return local_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -127,7 +131,12 @@ Mat4 Transform::localToWorldMatrix() const {
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    if (parent_) return glm::inverse(localToWorldMatrix());
+    if (!(cached_ & kInverseCached)) {
+        inverse_ = glm::inverse(localMatrix());
+        cached_ |= kInverseCached;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {

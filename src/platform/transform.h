@@ -96,7 +96,9 @@ class Transform {
 
   private:
     friend class Scene;
+    // Every change of the local pose or the parent comes here.
     void moved() {
+        cached_ = 0;
         if (watched_ && !listed_) listMoved();
     }
     void listMoved();
@@ -112,6 +114,13 @@ class Transform {
     bool watched_ = false;
     bool listed_ = false;
     uint64_t indexedBelowBy_ = 0;
+    // localMatrix() and, for a root, worldToLocalMatrix() as last worked out (bits of cached_
+    // say which are current): a piece flying off a smashed ring, or one being built, asks for
+    // its parent's matrices several times a step while the parent stays where it is.
+    enum : uint8_t { kLocalCached = 1, kInverseCached = 2 };
+    mutable uint8_t cached_ = 0;
+    mutable Mat4 local_{1.0f};
+    mutable Mat4 inverse_{1.0f};
 };
 
 }  // namespace rf

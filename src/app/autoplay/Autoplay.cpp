@@ -192,6 +192,21 @@ void Autoplay::LayerView::look(GameObject* at, PieceArcCache& pieces) {
     layer = at;
     arcs = layerArcs(*at, kRingRadius, &pieces);
     facts.fill(0);
+    sorted = false;
+}
+
+void Autoplay::LayerView::sort(float foot) {
+    if (sorted && foot == halfFoot) return;
+    gaps.clear();
+    ground.clear();
+    for (int step = 0; step < 360; step += 2) {
+        const uint8_t f = at(static_cast<float>(step), foot);
+        if (!(f & kSolid))
+            gaps.push_back(static_cast<int16_t>(step));
+        else if (!(f & kDeadly) && (f & (kSafe | kFinish)))
+            ground.push_back(static_cast<int16_t>(step));
+    }
+    sorted = true;
 }
 
 uint8_t Autoplay::LayerView::workOut(float a, float foot) const {
@@ -216,6 +231,7 @@ uint8_t Autoplay::LayerView::at(float a, float foot) {
     if (foot != halfFoot) {
         halfFoot = foot;
         facts.fill(0);
+        sorted = false;
     }
     // The aim asks at whole degrees (the scan's steps, the walk to an opening's middle); the
     // ball's own angle is asked once a frame and is worked out each time.
@@ -420,8 +436,28 @@ bool Autoplay::aim(mc& ball, Base& base, float& turn) {
     // finish; the one needing the smallest turn.
     float target = ballAngle;
     float bestCost = 1e9f;
+    if (!suicidal) {
+        // The first pass of the scan below, over the angles it would not skip: any gap costs less
+        // than any ground (at most 180 against at least 400), so ground is looked at only when
+        // no gap is in reach, and each list is in the scan's order, so ties go the same way.
+        view->sort(halfFoot);
+        for (const std::vector<int16_t>* list : {&view->gaps, &view->ground}) {
+            const float kindCost = list == &view->gaps ? 0.0f : 400.0f;
+            for (int16_t step : *list) {
+                const float a = static_cast<float>(step);
+                if (reach >= 0 && std::fabs(shortest(ballAngle, a)) > reach) continue;
+                float cost = kindCost;
+                cost += std::fabs(shortest(ballAngle, a));
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    target = a;
+                }
+            }
+            if (bestCost < 1e8f) break;
+        }
+    }
     // Out of reach everywhere: anywhere safe is better than standing still over whatever comes.
-    for (int pass = 0; pass < 2 && bestCost >= 1e8f; ++pass) {
+    for (int pass = suicidal ? 0 : 1; pass < 2 && bestCost >= 1e8f; ++pass) {
         if (pass == 1 && reach < 0) break;
         const bool useReach = pass == 0 && reach >= 0;
         for (int step = 0; step < 360; step += 2) {

@@ -140,11 +140,17 @@ class Autoplay : public Player {
         // Whole degrees from kLowest on; bits of Fact, 0 while not yet asked.
         std::array<uint8_t, 1080> facts{};
         static constexpr int kLowest = -360;
+        // The scan's angles (every second degree from 0) in order: those with nothing under
+        // the footprint, and those with only safe ground or the finish under it. Made with the
+        // first scan of the layer.
+        bool sorted = false;
+        std::vector<int16_t> gaps, ground;
 
         void look(GameObject* at, PieceArcCache& pieces);
         // What the arcs hold at angle `a` (degrees, any turn of the circle).
         uint8_t at(float a, float foot);
         uint8_t workOut(float a, float foot) const;
+        void sort(float foot);
     };
     enum Fact : uint8_t {
         kKnown = 1,
