@@ -353,16 +353,18 @@ int main(int argc, char** argv) {
             o.autoplay = true;
             if (o.levels <= 0) o.levels = 3;
         } else {
-            return finish(
-                rf::runWindowGame({.fullscreen = o.fullscreen,
-                                   .autoplay = o.autoplay,
-                                   .seed = o.seed,
-                                   .seconds = o.seconds,
-                                   .timings = o.timings,
-                                   .since = started,
-                                   .openProfile = openProfile,
-                                   .programCache = profile.parent_path() / "gl-programs.bin",
-                                   .beforeLoad = record}));
+            return finish(rf::runWindowGame(
+                {.fullscreen = o.fullscreen,
+                 .autoplay = o.autoplay,
+                 .seed = o.seed,
+                 .seconds = o.seconds,
+                 .timings = o.timings,
+                 .since = started,
+                 // kept beside the profile, like the rest of the player's data
+                 .programFile =
+                     std::filesystem::absolute(profile).replace_filename("gl_programs.bin"),
+                 .openProfile = openProfile,
+                 .beforeLoad = record}));
         }
     }
     std::printf("ringfall %s, profile %s\n", RINGFALL_VERSION, profile.c_str());

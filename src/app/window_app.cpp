@@ -81,7 +81,7 @@ int runWindowGame(const WindowRun& run) {
     mark("window");
     std::unique_ptr<GlRenderer> renderer;
     if (window) {
-        renderer = std::make_unique<GlRenderer>(run.programCache);
+        renderer = std::make_unique<GlRenderer>(run.programFile);
         renderer->releaseUploadedPixels(true);  // the only renderer this process makes
     }
     mark("renderer");

@@ -22,11 +22,11 @@ struct WindowRun {
     bool timings = false;   // print how long each start-up phase took, once the first frame is up
     // When the process began its own work (main), so the timings include the command line.
     std::chrono::steady_clock::time_point since{};
+    // Where the renderer keeps its linked shader programs between runs; empty: linked each run.
+    std::filesystem::path programFile;
     // Opens the profile; run on the worker that builds the scene, before it. The window's
     // thread touches no preference until the scene is built.
     std::function<void()> openProfile;
-    // Where the renderer keeps its compiled shader programs between starts; empty: nowhere.
-    std::filesystem::path programCache;
     // Runs on the session before the scene is built (a recorder).
     std::function<void(Session&)> beforeLoad;
 };

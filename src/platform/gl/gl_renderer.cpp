@@ -18,8 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,6 @@
 #include "platform/log.h"
 #include "platform/particle_sim.h"
 #include "platform/particles.h"
-#include "platform/program_cache.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/text.h"
@@ -207,19 +207,23 @@ GLuint compile(GLenum type, const char* body) {
     return s;
 }
 
-// `retrievable`: the program's binary is to be read back (glGetProgramBinary) once linked.
-GLuint link(const char* vs, const char* fs, bool retrievable) {
+// `keep`: the program's binary will be asked for (glGetProgramBinary).
+GLuint link(const char* vs, const char* fs, bool keep = false) {
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
     if (!v || !f) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
 #ifndef __EMSCRIPTEN__
-    if (retrievable) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    if (keep) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
 #else
-    (void)retrievable;
+    (void)keep;
 #endif
     glLinkProgram(p);
+    // Detached, the shaders go now: an attached one keeps its compiled form as long as the
+    // program lives.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -234,53 +238,137 @@ GLuint link(const char* vs, const char* fs, bool retrievable) {
     return p;
 }
 
-#ifndef __EMSCRIPTEN__  // WebGL has no program binaries
-// Program binaries (glGetProgramBinary / glProgramBinary): GL 4.1, or ARB_get_program_binary,
-// or ES 3.0, with at least one binary format.
-bool programBinaries() {
-#if !defined(RINGFALL_GLES3)
-    if (glIsDesktop() && epoxy_gl_version() < 41 &&
-        !epoxy_has_gl_extension("GL_ARB_get_program_binary")) {
-        return false;
+// Linked programs kept in one file between runs, so that a later start links none: a software
+// driver's GLSL compiler takes milliseconds a program and keeps megabytes for the rest of the
+// process once it has run. The file names the driver and the sources it was made from; a driver
+// that no longer takes it (updated, or another GPU) makes the programs anew and the file is
+// written again. Browsers have no program binaries.
+class ProgramFile {
+  public:
+    struct Source {
+        const char* vs;
+        const char* fs;
+    };
+
+    ProgramFile(std::filesystem::path path, const std::vector<Source>& sources)
+        : path_(std::move(path)) {
+        std::string id = "layout 1\n";  // of this file; a new layout changes it
+        for (const GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+            const auto* s = reinterpret_cast<const char*>(glGetString(what));
+            id += s ? s : "";
+            id += '\n';
+        }
+        for (const Source& s : sources)
+            id += std::string(s.vs) + '\n' + s.fs + '\n';
+        key_ = fnv1a(id);
     }
-#endif
-    GLint formats = 0;
-    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-    return formats > 0;
-}
 
-// A program made from `b`, or 0 when this driver does not take it (another version, damage).
-GLuint fromBinary(const ProgramBinary& b) {
-    GLuint p = glCreateProgram();
-    glProgramBinary(p, b.format, b.bytes.data(), static_cast<GLsizei>(b.bytes.size()));
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    while (glGetError() != GL_NO_ERROR) {
+    // The programs of the file, in the order of the sources; empty when the file does not fit.
+    std::vector<GLuint> load(size_t count) const {
+        std::vector<GLuint> out;
+#ifndef __EMSCRIPTEN__
+        if (!wanted()) return out;
+        std::ifstream in(path_, std::ios::binary);
+        uint64_t key = 0;
+        uint32_t n = 0;
+        if (!read(in, key) || key != key_ || !read(in, n) || n != count) return out;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t format = 0, bytes = 0;
+            if (!read(in, format) || !read(in, bytes) || bytes > kMostBytes) break;
+            std::vector<char> blob(bytes);
+            if (!in.read(blob.data(), static_cast<std::streamsize>(bytes))) break;
+            GLuint p = glCreateProgram();
+            glProgramBinary(p, format, blob.data(), static_cast<GLsizei>(bytes));
+            GLint ok = 0;
+            glGetProgramiv(p, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                glDeleteProgram(p);
+                break;
+            }
+            out.push_back(p);
+        }
+        if (out.size() != count) {
+            for (GLuint p : out)
+                glDeleteProgram(p);
+            out.clear();
+        }
+#else
+        (void)count;
+#endif
+        return out;
     }
-    if (ok) return p;
-    glDeleteProgram(p);
-    return 0;
-}
 
-ProgramBinary binaryOf(GLuint p) {
-    ProgramBinary b;
-    GLint length = 0;
-    glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
-    if (length <= 0) return b;
-    b.bytes.resize(static_cast<size_t>(length));
-    GLsizei written = 0;
-    GLenum format = 0;
-    glGetProgramBinary(p, length, &written, &format, b.bytes.data());
-    b.bytes.resize(static_cast<size_t>(std::max(written, 0)));
-    b.format = format;
-    return b;
-}
+    // Whether save() will write: link the programs retrievable then.
+    bool wanted() const {
+        return !path_.empty() && binariesSupported();
+    }
 
-const char* glString(GLenum name) {
-    const auto* s = reinterpret_cast<const char*>(glGetString(name));
-    return s ? s : "";
-}
+    // Writes `programs` (linked from the sources, in their order) for the next run; a file that
+    // cannot be written only costs that run its links.
+    void save(const std::vector<GLuint>& programs) const {
+#ifndef __EMSCRIPTEN__
+        if (!wanted()) return;
+        std::string data;
+        append(data, key_);
+        append(data, static_cast<uint32_t>(programs.size()));
+        for (GLuint p : programs) {
+            GLint bytes = 0;
+            glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &bytes);
+            if (bytes <= 0 || static_cast<uint32_t>(bytes) > kMostBytes) return;
+            std::vector<char> blob(static_cast<size_t>(bytes));
+            GLenum format = 0;
+            GLsizei got = 0;
+            glGetProgramBinary(p, bytes, &got, &format, blob.data());
+            if (got <= 0) return;
+            append(data, static_cast<uint32_t>(format));
+            append(data, static_cast<uint32_t>(got));
+            data.append(blob.data(), static_cast<size_t>(got));
+        }
+        // Written beside and renamed over the old one: a run that ends halfway leaves a whole
+        // file or none.
+        std::filesystem::path partial = path_;
+        partial += ".part";
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            if (!out.write(data.data(), static_cast<std::streamsize>(data.size()))) return;
+        }
+        std::error_code ec;
+        std::filesystem::rename(partial, path_, ec);
+        if (ec) std::filesystem::remove(partial, ec);
+#else
+        (void)programs;
 #endif
+    }
+
+  private:
+    static constexpr uint32_t kMostBytes = 16u << 20;  // far above any program of this renderer
+
+    static uint64_t fnv1a(const std::string& s) {
+        uint64_t h = 1469598103934665603ull;
+        for (const char c : s) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+    static bool binariesSupported() {
+        if (!glHasProgramBinaries()) return false;
+        GLint formats = 0;
+        glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        return formats > 0;
+    }
+    template <class T>
+    static bool read(std::ifstream& in, T& v) {
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), sizeof v));
+    }
+    template <class T>
+    static void append(std::string& out, T v) {
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+
+    std::filesystem::path path_;
+    uint64_t key_ = 0;
+};
 
 const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
@@ -446,15 +534,13 @@ struct GlRenderer::Impl {
     GLsync lastFrameDone = nullptr;  // signalled once the last frame handed over is drawn
     MeshRef quad;                    // the sprite quad, 1 x 1 in the local x-y plane
     int width = 0, height = 0;
-    std::filesystem::path programCache;  // where the linked programs are kept; empty: nowhere
 
     // Camera of this frame.
     Mat4 viewProj{1.0f};
     Vec3 eye{0.0f};
     Vec3 camRight{1, 0, 0}, camUp{0, 1, 0};
 
-    bool init();
-    bool linkPrograms();
+    bool init(const std::filesystem::path& programFile);
     void release();
     GLuint textureFor(const TextureRef& t);
     GpuMesh* meshFor(const MeshRef& m);
@@ -484,54 +570,20 @@ struct GlRenderer::Impl {
                   float amount);
 };
 
-// The programs come from the cache file when it holds them for this driver and these shaders;
-// otherwise they are compiled, and the file is written again for the next start.
-bool GlRenderer::Impl::linkPrograms() {
-    struct Source {
-        const char* vs;
-        const char* fs;
-        Program& program;
-    };
-    const Source sources[] = {
-        {kMeshVs, kMeshFs, mesh}, {kFlatVs, kFlatFs, flat}, {kUiVs, kUiFs, ui}};
-#ifdef __EMSCRIPTEN__
-    for (const Source& s : sources) {
-        if (!(s.program.id = link(s.vs, s.fs, false))) return false;
+bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
+    const std::vector<ProgramFile::Source> sources = {
+        {kMeshVs, kMeshFs}, {kFlatVs, kFlatFs}, {kUiVs, kUiFs}};
+    const ProgramFile file(programFile, sources);
+    std::vector<GLuint> programs = file.load(sources.size());
+    if (programs.empty()) {
+        for (const ProgramFile::Source& s : sources)
+            programs.push_back(link(s.vs, s.fs, file.wanted()));
+        if (std::find(programs.begin(), programs.end(), 0u) != programs.end()) return false;
+        file.save(programs);
     }
-#else
-    const bool binaries = !programCache.empty() && programBinaries();
-    uint64_t key = 0;
-    std::vector<ProgramBinary> cached;
-    if (binaries) {
-        key = ProgramCache::keyOf({glString(GL_VENDOR), glString(GL_RENDERER), glString(GL_VERSION),
-                                   glIsDesktop() ? "desktop" : "es", kMeshVs, kMeshFs, kFlatVs,
-                                   kFlatFs, kUiVs, kUiFs});
-        cached = ProgramCache::load(programCache, key, std::size(sources));
-    }
-    bool compiled = false;
-    for (size_t i = 0; i < std::size(sources); ++i) {
-        GLuint id = i < cached.size() ? fromBinary(cached[i]) : 0;
-        if (!id) {
-            id = link(sources[i].vs, sources[i].fs, binaries);
-            compiled = true;
-        }
-        if (!id) return false;
-        sources[i].program.id = id;
-    }
-    if (binaries && compiled) {
-        std::vector<ProgramBinary> made;
-        for (const Source& s : sources)
-            made.push_back(binaryOf(s.program.id));
-        if (!ProgramCache::save(programCache, key, made))
-            PlatformLog::info("gl: could not keep the compiled programs in " +
-                              programCache.string());
-    }
-#endif
-    return true;
-}
-
-bool GlRenderer::Impl::init() {
-    if (!linkPrograms()) return false;
+    mesh.id = programs[0];
+    flat.id = programs[1];
+    ui.id = programs[2];
 
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &uiVao);
@@ -1204,10 +1256,8 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
     glDisable(GL_BLEND);
 }
 
-GlRenderer::GlRenderer(const std::filesystem::path& programCache)
-    : impl_(std::make_unique<Impl>()) {
-    impl_->programCache = programCache;
-    impl_->ok = impl_->init();
+GlRenderer::GlRenderer(const std::filesystem::path& programFile) : impl_(std::make_unique<Impl>()) {
+    impl_->ok = impl_->init(programFile);
     if (!impl_->ok) PlatformLog::error("gl: renderer could not start; frames will be blank");
 }
 

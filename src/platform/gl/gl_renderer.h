@@ -13,10 +13,9 @@ class ParticleSimulator;
 
 class GlRenderer : public RenderBackend {
   public:
-    // Needs a current GL context; check ok() before drawing. With `programCache`, the shader
-    // programs are loaded from that file when it holds them for this driver, and kept there
-    // once compiled, which saves a start most of the GLSL compiler's time.
-    explicit GlRenderer(const std::filesystem::path& programCache = {});
+    // Needs a current GL context; check ok() before drawing. With `programFile`, the linked
+    // shader programs are read from that file, or linked and written there for the next run.
+    explicit GlRenderer(const std::filesystem::path& programFile = {});
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
