@@ -631,6 +631,30 @@ struct SqliteFile {
             }
         }
 
+        // A profile made with bigger pages (before new files got small ones) is rebuilt with small
+        // ones once, so that its changes are as cheap. VACUUM can change the page size only out of
+        // WAL mode; under the rollback journal the rebuild is all or nothing, and a rebuild that
+        // fails leaves the file as it was, with its old pages.
+        std::string pageSize;
+        rc = runPragma("PRAGMA page_size", &pageSize);
+        if (rc != SQLITE_OK) return failed(rc, "page size");
+        if (std::atoi(pageSize.c_str()) > kNewFilePageSize) {
+            rc = runPragma("PRAGMA journal_mode=DELETE", nullptr);
+            if (rc == SQLITE_OK) {
+                rc = runPragma(("PRAGMA page_size=" + std::to_string(kNewFilePageSize)).c_str(),
+                               nullptr);
+            }
+            if (rc == SQLITE_OK) rc = runPragma("VACUUM", nullptr);
+            if (isDamage(rc)) return failed(rc, "rebuild with small pages");
+            if (rc != SQLITE_OK) {
+                logError("cannot rebuild " + path.string() + " with small pages (" + errmsg() +
+                         "); it keeps its pages");
+            }
+            pageSize.clear();
+            rc = runPragma("PRAGMA page_size", &pageSize);
+            if (rc != SQLITE_OK) return failed(rc, "page size");
+        }
+
         std::string mode;
         rc = runPragma("PRAGMA journal_mode=WAL", &mode);
         if (rc != SQLITE_OK) return failed(rc, "journal mode");
@@ -640,9 +664,6 @@ struct SqliteFile {
         }
         rc = runPragma("PRAGMA synchronous=NORMAL", nullptr);
         if (rc != SQLITE_OK) return failed(rc, "synchronous");
-        std::string pageSize;
-        rc = runPragma("PRAGMA page_size", &pageSize);
-        if (rc != SQLITE_OK) return failed(rc, "page size");
         const int frameBytes = std::max(512, std::atoi(pageSize.c_str())) + 24;
         rc = runPragma(
             ("PRAGMA wal_autocheckpoint=" + std::to_string(kWalBytesBeforeCheckpoint / frameBytes))

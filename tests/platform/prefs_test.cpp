@@ -496,6 +496,37 @@ TEST(Prefs, FileUsesWriteAheadLog) {
     EXPECT_TRUE(fs::exists(dir / "sub" / "folders" / "prefs.db-wal"));
 }
 
+// A profile made with 4 KiB pages (every profile before small pages) is rebuilt with small ones
+// on its next open and keeps every value; the store is still a WAL file afterwards.
+TEST(Prefs, ProfileWithBigPagesIsRebuiltWithSmallOnesAndKeepsItsValues) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    {
+        RawDb raw(file);
+        raw.exec(
+            "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+            "WITHOUT ROWID;"
+            "INSERT INTO prefs VALUES('coin', 1, 42), ('speed', 2, 1.5), ('skin', 3, '1,0,1');");
+        ASSERT_EQ(raw.scalar("PRAGMA page_size"), "4096");
+    }
+    {
+        auto p = Prefs::openFile(file);
+        ASSERT_TRUE(p->isPersistent());
+        EXPECT_EQ(p->getInt("coin"), 42);
+        EXPECT_EQ(p->getFloat("speed"), 1.5f);
+        EXPECT_EQ(p->getString("skin"), "1,0,1");
+        p->setInt("coin", 43);
+        RawDb raw(copyOfStore(file));
+        EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
+    }
+    RawDb raw(file);
+    EXPECT_EQ(raw.scalar("PRAGMA page_size"), "1024");
+    EXPECT_EQ(raw.scalar("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(raw.scalar("SELECT value FROM prefs WHERE key = 'coin'"), "43");
+    EXPECT_EQ(raw.scalar("SELECT count(*) FROM prefs"), "3");
+}
+
 // Ways a file can be unusable as a store. Each must be kept byte for byte under a
 // ".corrupt-" name, and a fresh store must start in its place.
 struct Damage {
