@@ -226,6 +226,14 @@ void Base::CreateLevel() {
     Transform* root = &transform();
     const Theme* const theme = ChangeThemes::m_chooseTheme();  // building a layer changes none
     int n = 0;  // layers placed; platforms[n] is the most recent
+    // Each layer is trimmed once it is placed and again before the next is placed; nothing
+    // changes it in between, so the second pass would only remove the same pieces again.
+    int trimmed = -1;
+    auto trim = [&](int index) {
+        if (index == trimmed) return;
+        trimmed = index;
+        HidePlatformsObject(index, theme);
+    };
     auto append = [&](const Template& t, float yaw) {
         GameObject* layer =
             scene.instantiate(t, root, {0, currentYOffset, 0}, angleAxis(yaw, {0, 1, 0}));
@@ -260,7 +268,7 @@ void Base::CreateLevel() {
         for (int g = 1; g <= 10; ++g) {
             const int count = GradeCount[static_cast<size_t>(g)];
             if (count < 1) continue;
-            HidePlatformsObject(n, theme);
+            trim(n);
             const std::vector<Template>& pool = *poolOf(*this, g);
             const Grade& grade = kGrades[g];
             for (int placed = 0; placed < count && n < budget; ++placed) {
@@ -271,7 +279,7 @@ void Base::CreateLevel() {
                 currentYOffset -= grade.step;
                 const int turn = Random::range(grade.low, grade.high);
                 constructAngle += static_cast<float>(randomSign() * turn);
-                HidePlatformsObject(n, theme);
+                trim(n);
                 applyThemeMaterials(layer, theme);
             }
         }
@@ -304,11 +312,11 @@ void Base::CreateLevel() {
                 angle = parseFloatField(f[2], where);
             }
             if (index < 0 || index >= static_cast<int>(pool->size())) index = 0;
-            HidePlatformsObject(n, theme);
+            trim(n);
             GameObject* layer = append((*pool)[static_cast<size_t>(index)], angle);
             ++n;
             currentYOffset -= step;
-            HidePlatformsObject(n, theme);
+            trim(n);
             applyThemeMaterials(layer, theme);
         }
     }

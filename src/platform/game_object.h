@@ -89,8 +89,9 @@ class GameObject : public Object {
   private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c, bool behaviour, bool collider);
-    // `c` as a live T, or null. Behaviours and colliders are told apart by their flags first: a
-    // cast that fails walks the whole class tree, and most components asked are not the one.
+    // `c` as a live T, or null. Behaviours and colliders are told apart by their flags first, and
+    // a final class by its type: a cast that fails walks the whole class tree, and most
+    // components asked are not the one.
     template <class T>
     static T* as(Component& c) {
         if (!c.alive()) return nullptr;
@@ -99,7 +100,12 @@ class GameObject : public Object {
         } else if constexpr (std::is_base_of_v<Collider, T>) {
             if (!c.isCollider()) return nullptr;
         }
-        return dynamic_cast<T*>(&c);
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from T: its exact type answers what the cast would.
+            return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
     }
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

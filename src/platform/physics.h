@@ -129,7 +129,7 @@ class Collider : public Component {
     ColliderSlot* slot_ = nullptr;  // set by the world that indexes this collider
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
   public:
     SphereCollider() : Collider(Shape::Sphere) {}
     Vec3 center{0.0f};  // local
@@ -137,7 +137,7 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
   public:
     BoxCollider() : Collider(Shape::Box) {}
     Vec3 center{0.0f};  // local
@@ -148,7 +148,7 @@ class BoxCollider : public Collider {
 // version, changes, so a clipped or replaced mesh collides as it now looks: at once near a body,
 // within a few steps far from every body. Any transform works, non-uniform scale included (the
 // triangles are moved into the world, not the sphere into the mesh's space).
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
   public:
     MeshCollider() : Collider(Shape::Mesh) {}
     // When null, the sharedMesh of the object's MeshFilter is used.

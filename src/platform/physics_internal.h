@@ -11,15 +11,23 @@
 
 namespace rf {
 
+// Local geometry (box corners or mesh vertices, in the collider's own space) and the index
+// triples that passed validation. Never changed once made: the colliders of one mesh version
+// (every piece of a ring template) share one.
+struct LocalShape {
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
+    Vec3 lo{0.0f}, hi{0.0f};  // bounds of the vertices the triangles use; set when there are any
+    size_t bad = 0;           // index entries of the mesh left out
+};
+
 struct ColliderCache {
-    // Local geometry (box corners or mesh vertices, in the collider's own space) and the index
-    // triples that passed validation. Rebuilt when its source changes.
+    // The local geometry, made again when its source changes; null while there is none.
+    std::shared_ptr<const LocalShape> shape;
     MeshRef mesh;  // held so a freed mesh's address can never pass for the one cached
     uint64_t meshVersion = 0;
     Vec3 boxCenter{0.0f}, boxSize{-1.0f};
     bool localValid = false;
-    std::vector<Vec3> localVertices;
-    std::vector<int> localTriangles;
     Vec3 localLo{0.0f}, localHi{0.0f};
     bool localEmpty = true;
     uint64_t geometryVersion = 0;  // raised by every rebuild of the local geometry

@@ -196,6 +196,65 @@ class PhysicsWorldImpl {
 
 // ---- Collider geometry ----------------------------------------------------------------------
 
+namespace {
+
+std::shared_ptr<const LocalShape> makeShape(const Mesh& mesh) {
+    auto shape = std::make_shared<LocalShape>();
+    shape->vertices = mesh.vertices;
+    const auto& idx = mesh.triangles;
+    const int nv = static_cast<int>(shape->vertices.size());
+    size_t bad = idx.size() % 3;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        int a = idx[i], b = idx[i + 1], d = idx[i + 2];
+        if (a < 0 || b < 0 || d < 0 || a >= nv || b >= nv || d >= nv ||
+            !finite(shape->vertices[static_cast<size_t>(a)]) ||
+            !finite(shape->vertices[static_cast<size_t>(b)]) ||
+            !finite(shape->vertices[static_cast<size_t>(d)])) {
+            ++bad;
+            continue;
+        }
+        shape->triangles.insert(shape->triangles.end(), {a, b, d});
+    }
+    shape->bad = bad;
+    if (!shape->triangles.empty()) {
+        Vec3 lo(kInf), hi(-kInf);
+        for (int i : shape->triangles) {
+            lo = glm::min(lo, shape->vertices[static_cast<size_t>(i)]);
+            hi = glm::max(hi, shape->vertices[static_cast<size_t>(i)]);
+        }
+        shape->lo = lo;
+        shape->hi = hi;
+    }
+    return shape;
+}
+
+// The shape of `mesh` as it is now, shared with every other collider of that mesh version while
+// any of them holds it: a tower's thousand pieces come from a few dozen meshes. Kept by address;
+// the mesh's owner tells a later mesh at a freed address apart.
+std::shared_ptr<const LocalShape> sharedShapeOf(const MeshRef& mesh) {
+    struct Entry {
+        std::weak_ptr<Mesh> mesh;
+        uint64_t version = 0;
+        std::weak_ptr<const LocalShape> shape;
+    };
+    static std::unordered_map<const Mesh*, Entry> shapes;
+    static size_t prunedAt = 64;
+    Entry& e = shapes[mesh.get()];
+    if (e.version == mesh->version && !e.mesh.owner_before(mesh) && !mesh.owner_before(e.mesh)) {
+        if (auto shape = e.shape.lock()) return shape;
+    }
+    std::shared_ptr<const LocalShape> shape = makeShape(*mesh);
+    e = {mesh, mesh->version, shape};
+    if (shapes.size() > 2 * prunedAt) {
+        // Meshes come and go (a cut column makes a new one): forget those no collider holds.
+        std::erase_if(shapes, [](const auto& kv) { return kv.second.shape.expired(); });
+        prunedAt = std::max<size_t>(64, shapes.size());
+    }
+    return shape;
+}
+
+}  // namespace
+
 bool PhysicsWorldImpl::refreshLocal(Collider& c) {
     ColliderCache& k = cache(c);
     if (c.shape() == Collider::Shape::Sphere) return true;
@@ -209,20 +268,21 @@ bool PhysicsWorldImpl::refreshLocal(Collider& c) {
         ++k.geometryVersion;
         k.localValid = true;
         k.worldValid = false;
-        k.localVertices.clear();
-        k.localTriangles.clear();
+        k.shape.reset();
         Vec3 h = glm::abs(box.size) * 0.5f;
         k.localEmpty = !finite(box.center) || !finite(h);
         if (k.localEmpty) return false;
+        auto shape = std::make_shared<LocalShape>();
         for (int i = 0; i < 8; ++i) {
-            k.localVertices.push_back(box.center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
+            shape->vertices.push_back(box.center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
                                                         (i & 4) ? h.z : -h.z));
         }
         static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
         for (const auto& f : faces) {
-            k.localTriangles.insert(k.localTriangles.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+            shape->triangles.insert(shape->triangles.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
         }
+        k.shape = std::move(shape);
         k.localLo = box.center - h;
         k.localHi = box.center + h;
         return true;
@@ -259,39 +319,19 @@ bool PhysicsWorldImpl::refreshLocal(Collider& c) {
     ++k.geometryVersion;
     k.localValid = true;
     k.worldValid = false;
-    k.localVertices.clear();
-    k.localTriangles.clear();
+    k.shape.reset();
     k.localEmpty = true;
     if (!mesh) return false;
 
-    k.localVertices = mesh->vertices;
-    const auto& idx = mesh->triangles;
-    const int nv = static_cast<int>(k.localVertices.size());
-    size_t bad = idx.size() % 3;
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        int a = idx[i], b = idx[i + 1], d = idx[i + 2];
-        if (a < 0 || b < 0 || d < 0 || a >= nv || b >= nv || d >= nv ||
-            !finite(k.localVertices[static_cast<size_t>(a)]) ||
-            !finite(k.localVertices[static_cast<size_t>(b)]) ||
-            !finite(k.localVertices[static_cast<size_t>(d)])) {
-            ++bad;
-            continue;
-        }
-        k.localTriangles.insert(k.localTriangles.end(), {a, b, d});
-    }
-    if (bad > 0) {
+    k.shape = sharedShapeOf(mesh);
+    if (k.shape->bad > 0) {
         PlatformLog::error("[MeshCollider] mesh \"" + mesh->name + "\" on \"" +
-                           c.gameObject()->name() + "\": " + std::to_string(bad) +
+                           c.gameObject()->name() + "\": " + std::to_string(k.shape->bad) +
                            " bad triangle entries ignored");
     }
-    if (k.localTriangles.empty()) return false;
-    Vec3 lo(kInf), hi(-kInf);
-    for (int i : k.localTriangles) {
-        lo = glm::min(lo, k.localVertices[static_cast<size_t>(i)]);
-        hi = glm::max(hi, k.localVertices[static_cast<size_t>(i)]);
-    }
-    k.localLo = lo;
-    k.localHi = hi;
+    if (k.shape->triangles.empty()) return false;
+    k.localLo = k.shape->lo;
+    k.localHi = k.shape->hi;
     k.localEmpty = false;
     return true;
 }
@@ -345,15 +385,18 @@ void PhysicsWorldImpl::refreshWorld(Collider& c) {
     k.worldMatrix = k.stepMatrix;
     k.worldValid = true;
     k.triangles.clear();
+    if (!k.shape) return;
+    const std::vector<Vec3>& vertices = k.shape->vertices;
+    const std::vector<int>& tri = k.shape->triangles;
     std::vector<Vec3> world;
-    world.reserve(k.localVertices.size());
-    for (const Vec3& v : k.localVertices)
+    world.reserve(vertices.size());
+    for (const Vec3& v : vertices)
         world.push_back(Vec3(k.worldMatrix * Vec4(v, 1.0f)));
     geom::Triangle t;
-    for (size_t i = 0; i + 2 < k.localTriangles.size(); i += 3) {
-        if (geom::makeTriangle(world[static_cast<size_t>(k.localTriangles[i])],
-                               world[static_cast<size_t>(k.localTriangles[i + 1])],
-                               world[static_cast<size_t>(k.localTriangles[i + 2])], t)) {
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (geom::makeTriangle(world[static_cast<size_t>(tri[i])],
+                               world[static_cast<size_t>(tri[i + 1])],
+                               world[static_cast<size_t>(tri[i + 2])], t)) {
             k.triangles.push_back(t);
         }
     }

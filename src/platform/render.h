@@ -97,7 +97,7 @@ struct Mesh {
 };
 using MeshRef = std::shared_ptr<Mesh>;
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
   public:
     MeshRef sharedMesh;
     // The mesh of this object alone: the shared mesh is copied on first use, so changing it
@@ -123,7 +123,7 @@ class Renderer : public Component {
     virtual Bounds worldBounds() const;
 };
 
-class MeshRenderer : public Renderer {
+class MeshRenderer final : public Renderer {
   public:
     Bounds worldBounds() const override;
     bool castShadow = false;

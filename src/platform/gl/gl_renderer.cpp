@@ -455,25 +455,22 @@ struct Program {
 };
 
 // The next mip level of a w x h RGBA image: each pixel the mean of the 2 x 2 (or, along an odd
-// or unit edge, fewer) pixels it covers.
-std::vector<uint8_t> halved(const std::vector<uint8_t>& src, int w, int h) {
+// or unit edge, fewer) pixels it covers. Row pointers, not an index per channel: a start uploads a
+// dozen mipmapped pictures on the drawing thread, and this is most of that.
+std::vector<uint8_t> halved(const uint8_t* src, int w, int h) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
     std::vector<uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    uint8_t* o = out.data();
     for (int y = 0; y < nh; ++y) {
-        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-        for (int x = 0; x < nw; ++x) {
-            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-            for (int c = 0; c < 4; ++c) {
-                auto at = [&](int px, int py) {
-                    return static_cast<int>(src[(static_cast<size_t>(py) * static_cast<size_t>(w) +
-                                                 static_cast<size_t>(px)) *
-                                                    4 +
-                                                static_cast<size_t>(c)]);
-                };
-                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                out[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) *
-                        4 +
-                    static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+        const uint8_t* row0 = src + static_cast<size_t>(std::min(2 * y, h - 1)) * stride;
+        const uint8_t* row1 = src + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * stride;
+        for (int x = 0; x < nw; ++x, o += 4) {
+            const size_t left = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
+            const size_t right = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
+            for (size_t c = 0; c < 4; ++c) {
+                const int sum = row0[left + c] + row0[right + c] + row1[left + c] + row1[right + c];
+                o[c] = static_cast<uint8_t>((sum + 2) / 4);
             }
         }
     }
@@ -493,10 +490,11 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
     if (mipmaps) {
         // Made here rather than by glGenerateMipmap: software GL compiles a shader for that
         // on first use, which alone cost more than the rest of the start-up.
-        std::vector<uint8_t> level(rgba,
-                                   rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        std::vector<uint8_t> level;
+        const uint8_t* above = rgba;  // the level the next one is made from
         for (int lod = 1; w > 1 || h > 1; ++lod) {
-            level = halved(level, w, h);
+            level = halved(above, w, h);
+            above = level.data();
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
             glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
