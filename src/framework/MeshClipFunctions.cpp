@@ -250,6 +250,7 @@ void MeshClipFunctions::Cut(const M_Plane& plane) {
     if (!uv.empty()) target.uv = std::move(uv);
     target.normals = std::move(normals);
     target.colors = std::move(colors);
+    target.closed = false;  // the cut leaves it open at the plane
     target.recalculateBounds();
     target.markChanged();
 }

@@ -73,6 +73,7 @@ MeshRef makeColumnMesh(float radius, float height, int sides, int rings) {
         }
     }
 
+    mesh->closed = true;  // capped at both ends; the camera stays outside the tower
     mesh->recalculateBounds();
     return mesh;
 }

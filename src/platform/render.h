@@ -85,6 +85,9 @@ struct Mesh {
     std::vector<Color> colors;  // optional per-vertex colours
     Bounds bounds;
     uint64_t version = 0;  // raised by every change, so back ends and colliders refresh
+    // A closed surface that is only ever seen from outside: a back end may skip the triangles
+    // facing away from the viewer. Whatever opens it (a cut) clears this.
+    bool closed = false;
 
     void recalculateBounds();
     void recalculateNormals();

@@ -285,6 +285,7 @@ TEST_F(MeshClipTest, SharedMeshOfAnotherObjectIsUntouched) {
     EXPECT_NE(cut->getComponent<MeshFilter>()->sharedMesh, column);
     EXPECT_LT(meshOf(cut).triangles.size(), before.triangles.size());
     EXPECT_EQ(other->getComponent<MeshFilter>()->sharedMesh, column);
+    EXPECT_TRUE(column->closed);
     EXPECT_EQ(column->vertices, before.vertices);
     EXPECT_EQ(column->triangles, before.triangles);
     EXPECT_EQ(column->version, before.version);
@@ -402,6 +403,8 @@ TEST_P(ColumnCutTest, KeepsExactlyThePartAboveWithOutwardFaces) {
     clipper(go).Cut(M_Plane{Y, identityQuat()});
 
     const Mesh& out = meshOf(go);
+    // Open at the cut now: its inner faces show from below, so none may be skipped.
+    EXPECT_FALSE(out.closed);
     ASSERT_EQ(out.normals.size(), out.vertices.size());
     ASSERT_EQ(out.uv.size(), out.vertices.size());
     float kept = 0.0f, lowest = kTop;

@@ -2,9 +2,12 @@
 // texture coordinates, for a few shapes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "framework/Debug.h"
 #include "level/ColumnMesh.h"
@@ -70,6 +73,24 @@ TEST_P(ColumnMeshTest, IsAClosedUprightCylinderFacingOutwards) {
                                      mesh->vertices[c] - mesh->vertices[a]);
         EXPECT_GT(glm::dot(face, mesh->normals[a] + mesh->normals[b] + mesh->normals[c]), 0.0f)
             << "triangle at " << t;
+    }
+    // Marked closed, so the renderer skips its inward faces: then every edge (by position; the
+    // caps have vertices of their own) must be walked once each way by two triangles.
+    EXPECT_TRUE(mesh->closed);
+    auto key = [&](int i) {
+        const Vec3& p = mesh->vertices[static_cast<size_t>(i)];
+        return std::array<long, 3>{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                                   std::lround(p.z * 1e4f)};
+    };
+    std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> walks;
+    for (size_t t = 0; t < mesh->triangles.size(); t += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            ++walks[{key(mesh->triangles[t + k]), key(mesh->triangles[t + (k + 1) % 3])}];
+        }
+    }
+    for (const auto& [edge, n] : walks) {
+        EXPECT_EQ(n, 1) << "an edge walked twice the same way";
+        EXPECT_EQ(walks.count({edge.second, edge.first}), 1u) << "an edge with one side open";
     }
     Mesh recalculated = *mesh;
     recalculated.recalculateNormals();

@@ -75,8 +75,9 @@ void main() {
 )";
 
 // Software GL runs both sides of every branch, so lit and unlit surfaces are separate programs
-// and neither tests a uniform per pixel. A surface without a texture samples a white texel (an
-// exact 1.0): the same numbers as not sampling at all.
+// and neither tests a uniform per pixel. Lit surfaces without a texture have a program of their
+// own built without the sampling (TEXTURED undefined): a white texel is an exact 1.0, so the
+// numbers are the same, and most of the tower's pixels skip a filtered fetch each.
 const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -92,7 +93,9 @@ uniform sampler2D uTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
+#ifdef TEXTURED
     base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#endif
     vec3 v = normalize(uEye - vWorld);
     vec3 n = normalize(vNormal);
     // Whatever the winding, light the side that faces the viewer.
@@ -383,6 +386,7 @@ struct GpuMesh {
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    bool closed = false;      // Mesh::closed as uploaded: its back faces are culled
     Vec3 lo{0.0f}, hi{0.0f};  // local bounds of the mesh, for culling
     uint64_t boundsVersion = ~0ull;
 };
@@ -512,8 +516,8 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
 struct GlRenderer::Impl {
     bool ok = false;
     long frames = 0;
-    Program mesh, flat, ui;
-    GLuint current = 0;  // the program in use while the world is drawn
+    Program mesh, meshPlain, flat, ui;  // meshPlain: lit without a texture
+    GLuint current = 0;                 // the program in use while the world is drawn
     GLuint uiVao = 0, uiVbo = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint instanceVbo = 0;
@@ -561,6 +565,8 @@ struct GlRenderer::Impl {
         if (current != p.id) glUseProgram(p.id);
         current = p.id;
     }
+    // The per-frame uniforms of a lit program (camera, light, ambient).
+    void setLighting(Program& p);
     // The texts of `layers` (and the immediate labels) without a texture yet, once each.
     std::vector<std::pair<std::string, TextRequest>> missingTexts(
         const std::vector<CanvasLayer>& layers);
@@ -574,8 +580,9 @@ struct GlRenderer::Impl {
 };
 
 bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
+    const std::string meshFsTextured = std::string("#define TEXTURED\n") + kMeshFs;
     const std::vector<ProgramFile::Source> sources = {
-        {kMeshVs, kMeshFs}, {kFlatVs, kFlatFs}, {kUiVs, kUiFs}};
+        {kMeshVs, meshFsTextured.c_str()}, {kMeshVs, kMeshFs}, {kFlatVs, kFlatFs}, {kUiVs, kUiFs}};
     const ProgramFile file(programFile, sources);
     std::vector<GLuint> programs = file.load(sources.size());
     if (programs.empty()) {
@@ -585,8 +592,9 @@ bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
         file.save(programs);
     }
     mesh.id = programs[0];
-    flat.id = programs[1];
-    ui.id = programs[2];
+    meshPlain.id = programs[1];
+    flat.id = programs[2];
+    ui.id = programs[3];
 
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &uiVao);
@@ -661,6 +669,7 @@ void GlRenderer::Impl::release() {
     glDeleteBuffers(1, &particleVbo);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteProgram(mesh.id);
+    glDeleteProgram(meshPlain.id);
     glDeleteProgram(flat.id);
     glDeleteProgram(ui.id);
     if (lastFrameDone) glDeleteSync(lastFrameDone);
@@ -778,6 +787,7 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
     }
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(idx.size());
+    g.closed = m->closed;
     g.version = m->version;
     return &g;
 }
@@ -822,9 +832,10 @@ void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const M
         use(flat);
         setColor(flat["uColor"], c);
     } else {
-        use(mesh);
-        setColor(mesh["uColor"], c);
-        setColor(mesh["uSpec"], spec);
+        Program& lit = tex ? mesh : meshPlain;
+        use(lit);
+        setColor(lit["uColor"], c);
+        setColor(lit["uSpec"], spec);
     }
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
     glBindVertexArray(gm.vao);
@@ -843,6 +854,18 @@ void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const M
     glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_INT, offsetOf(0),
                             static_cast<GLsizei>(count));
     ++drawCalls;
+}
+
+void GlRenderer::Impl::setLighting(Program& p) {
+    glUseProgram(p.id);
+    glUniform1i(p["uTex"], 0);
+    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    Vec3 light = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
+    glUniform3f(p["uLightDir"], light.x, light.y, light.z);
+    glUniform3f(p["uLightColor"], 0.75f, 0.75f, 0.72f);
+    const Color& amb = RenderSettings::ambientLight;
+    glUniform3f(p["uAmbient"], amb.r, amb.g, amb.b);
+    glUniform3f(p["uEye"], eye.x, eye.y, eye.z);
 }
 
 void GlRenderer::Impl::drawWorld(Scene& scene) {
@@ -883,21 +906,15 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // Mesh::triangles wind clockwise seen from outside
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(flat.id);
     glUniform1i(flat["uTex"], 0);
     glUniformMatrix4fv(flat["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform2f(flat["uFlip"], 1.0f, 1.0f);
-    glUseProgram(mesh.id);
+    setLighting(meshPlain);
+    setLighting(mesh);
     current = mesh.id;
-    glUniform1i(mesh["uTex"], 0);
-    glUniformMatrix4fv(mesh["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    Vec3 light = glm::normalize(Vec3(-0.35f, 0.85f, -0.45f));
-    glUniform3f(mesh["uLightDir"], light.x, light.y, light.z);
-    glUniform3f(mesh["uLightColor"], 0.75f, 0.75f, 0.72f);
-    const Color& amb = RenderSettings::ambientLight;
-    glUniform3f(mesh["uAmbient"], amb.r, amb.g, amb.b);
-    glUniform3f(mesh["uEye"], eye.x, eye.y, eye.z);
 
     // Only what may show is drawn; opaque pieces are sorted so that the ones sharing a
     // material, texture and mesh (every ring of a template) go out as one instanced call.
@@ -992,10 +1009,21 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     std::stable_sort(batches.begin(), batches.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     glDisable(GL_BLEND);
+    bool culling = false;
     for (const Batch& b : batches) {
         const Item& it = opaque[b.first];
+        // Only opaque: through a see-through closed surface its far side shows.
+        if (it.gm->closed != culling) {
+            culling = it.gm->closed;
+            if (culling) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
         drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
     }
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (size_t i = 0; i < blended.size(); ++i) {
@@ -1293,10 +1321,11 @@ void GlRenderer::drawFrame(Scene& scene, int width, int height) {
     im.drawCalls = 0;
     if (im.ok) {
         // What the canvases still need painted is painted on other threads while the world
-        // draws; the first frame's texts are rasterised there too (a dozen new ones at once).
+        // draws, and so are their new texts: a dozen at the first frame, then a changed score
+        // or counter now and then, each a millisecond or so of glyph work.
         const std::vector<CanvasLayer> layers = collectCanvasLayers(scene);
         im.prep.paintImages(layers);
-        if (im.frames == 0 && im.rasterizer) {
+        if (im.rasterizer) {
             TextRasterizer* r = im.rasterizer.get();
             im.prep.rasterise(im.missingTexts(layers),
                               [r](const TextRequest& req) { return r->render(req); });
