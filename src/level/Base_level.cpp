@@ -49,17 +49,12 @@ float parseFloatField(std::string_view field, const Where& where) {
                              "' is not a number");
 }
 
-// Splits at every `sep` as splitText does, into views of `text`.
-std::vector<std::string_view> splitViews(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), sep)) + 1);
-    for (size_t start = 0;;) {
-        const size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return out;
+// The next '#'-separated entry of `rest` (as splitText splits), taken off its front.
+std::string_view takeEntry(std::string_view& rest) {
+    const size_t at = rest.find('#');
+    const std::string_view entry = rest.substr(0, at);
+    rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + 1);
+    return entry;
 }
 
 // An even chance of either sense: an integer from [-5, 5), negative gives -1.
@@ -67,8 +62,9 @@ int randomSign() {
     return Random::range(-5, 5) < 0 ? -1 : 1;
 }
 
-bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
-    for (const char* t : tags) {
+// Views, so a tag of another length is told apart without reading either string.
+bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
+    for (std::string_view t : tags) {
         if (tag == t) return true;
     }
     return false;
@@ -186,22 +182,26 @@ void Base::CreateLevel() {
                           std::to_string(high) + "; building with " + std::to_string(used));
         return used;
     };
-    std::vector<std::string_view> entries;  // views of `manual`
+    // The hand-made entries, read one after another from the cell (no list is made: a tall
+    // tower has a hundred of them).
     const std::string manual = currentdata->getString(row, "manual");
-    if (!manual.empty()) entries = splitViews(manual, '#');
-    if (entries.size() > static_cast<size_t>(limits::kMaxManualEntries)) {
-        bounded(static_cast<int>(std::min<size_t>(entries.size(), 1u << 30)),
-                limits::kMaxManualEntries, "manual");
-        entries.resize(static_cast<size_t>(limits::kMaxManualEntries));
+    std::string_view entries = manual;
+    size_t entryCount =
+        manual.empty() ? 0 : static_cast<size_t>(std::count(manual.begin(), manual.end(), '#')) + 1;
+    if (entryCount > static_cast<size_t>(limits::kMaxManualEntries)) {
+        bounded(static_cast<int>(std::min<size_t>(entryCount, 1u << 30)), limits::kMaxManualEntries,
+                "manual");
+        entryCount = static_cast<size_t>(limits::kMaxManualEntries);
     }
-    bool handMade = entries.size() >= 6;
+    bool handMade = entryCount >= 6;
     int budget = 0;
     const int bonus4 = currentLevel > 50 ? std::min(50, (currentLevel - 50) / 5) : 0;
     const int bonus5 = currentLevel > 150 ? std::min(30, (currentLevel - 150) / 10) : 0;
     const int bonus6 = currentLevel > 300 ? std::min(20, (currentLevel - 300) / 20) : 0;
     if (!handMade) {
         if (GameMode != 0) {
-            entries = {"0", "0", "0"};
+            entries = "0#0#0";
+            entryCount = 3;
             handMade = true;
         } else {
             const int budgetRow = currentLevel > 300 ? 300 : row;
@@ -288,13 +288,14 @@ void Base::CreateLevel() {
         int index = 1;
         float angle = 0.0f;
         float step = 0.0f;
-        for (size_t e = 0; e < entries.size(); ++e) {
+        for (size_t e = 0; e < entryCount; ++e) {
+            const std::string_view entry = takeEntry(entries);
             // grade:index:angle; fields past the third are ignored.
             std::string_view f[3];
             size_t fields = 0;
             for (size_t start = 0;;) {
-                const size_t at = entries[e].find(':', start);
-                if (fields < 3) f[fields] = entries[e].substr(start, at - start);
+                const size_t at = entry.find(':', start);
+                if (fields < 3) f[fields] = entry.substr(start, at - start);
                 ++fields;
                 if (at == std::string_view::npos) break;
                 start = at + 1;
@@ -427,7 +428,7 @@ void Base::HidePlatformPer(ThemeType type, GameObject* piece) {
 void Base::HidePlatformPer(ThemeType type, GameObject* piece, const Theme* chosen) {
     if (!piece || !piece->alive()) return;
     const std::string& tag = piece->tag();
-    if (tag == "Fail_0") {
+    if (tag == std::string_view("Fail_0")) {
         // Kept only under the ChenShi theme, judged by the chosen theme itself.
         if (!chosen || chosen->m_ThemeType != ThemeType::ChenShi) removePiece(piece);
         return;
@@ -435,10 +436,10 @@ void Base::HidePlatformPer(ThemeType type, GameObject* piece, const Theme* chose
     bool remove = false;
     switch (type) {
         case ThemeType::ShuiGuo_HuoLongGuo:
-            remove = tag == "chenshi";
+            remove = tag == std::string_view("chenshi");
             break;
         case ThemeType::TaiKong:
-            remove = tag == "dragonfruit";
+            remove = tag == std::string_view("dragonfruit");
             break;
         case ThemeType::ShuiGuo:
             remove = isOneOf(tag, {"dragonfruit", "wall", "window", "fence", "warning labels",

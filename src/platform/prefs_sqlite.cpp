@@ -58,9 +58,12 @@ constexpr int kCloseBusyTimeoutMs = 500;
 // keeps them.
 constexpr int kNewFilePageSize = 1024;
 // The WAL grows to about this much before a checkpoint (SQLite's default, 1000 frames of 4 KiB
-// pages, is the same). Counted in bytes rather than frames because a checkpoint's three syncs
-// cost the same whatever it copies, so with 1 KiB pages the default count would pay them four
-// times as often for the same WAL.
+// pages, is the same). Counted in bytes, not frames: every byte appended is synced once whenever
+// the checkpoint comes, but each checkpoint adds syncs of its own, and with 1 KiB pages the
+// default count would pay those four times as often. A longer WAL is not free either: for a
+// page written over and over, SQLite's WAL index walks past every earlier frame of it on each
+// append (about 32 000 instructions a change at 4000 frames, 17 000 at 1000). Half this size was
+// a little faster while the disk was quiet and 2 us a change slower while it was busy.
 constexpr int kWalBytesBeforeCheckpoint = 4 << 20;
 
 constexpr const char* kCreateSql =

@@ -406,8 +406,8 @@ void Scene::runDestroy() {
         }
     }
     delayed_.resize(kept);
-    auto pending = std::move(pendingDestroy_);
-    pendingDestroy_.clear();
+    std::vector<Handle<Object>> pending;
+    pending.swap(pendingDestroy_);
     for (auto& h : pending) {
         Object* o = h.get();
         if (!o) continue;
@@ -416,6 +416,11 @@ void Scene::runDestroy() {
         } else if (auto* c = dynamic_cast<Component*>(o)) {
             tearDownComponent(c);
         }
+    }
+    // The list keeps its room: a build removes a hundred pieces, a run a few most frames.
+    if (pendingDestroy_.empty()) {
+        pending.clear();
+        pendingDestroy_.swap(pending);
     }
     if (reloadPending_) doReload();
     compact();

@@ -29,6 +29,8 @@ class Transform {
     // `worldPositionStays` the world position, rotation and scale are kept.
     void setParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `count` children in all, for a builder that knows how many it will parent here.
+    void reserveChildren(size_t count) { children_.reserve(count); }
     size_t childCount() const { return children_.size(); }
     Transform* child(size_t index) const {
         return index < children_.size() ? children_[index] : nullptr;

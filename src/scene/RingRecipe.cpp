@@ -341,6 +341,7 @@ GameObject* makeRing(Scene& scene, const RingDef& def, const RingLayout& layout)
     GameObject* layer = scene.createObject(def.name ? def.name : "ring");
     layer->setTag(def.layerTag ? def.layerTag : "Untagged");
     Transform* lt = &layer->transform();
+    lt->reserveChildren(layout.pieces.size() + def.decorations.size());
 
     for (const RingLayout::Piece& p : layout.pieces) {
         GameObject* piece = scene.createObject(p.name, lt);

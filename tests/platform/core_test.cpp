@@ -1,6 +1,11 @@
 // Transforms, the clock, the random generator and the pointer model.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -25,6 +30,79 @@ TEST(Transform, WorldValuesFollowTheParentChain) {
     ring->transform().setParent(nullptr, true);
     EXPECT_NEAR(ring->transform().position().z, -8, 1e-4);
     EXPECT_EQ(tower->transform().childCount(), 0u);
+}
+
+// Made afresh from the local values up the chain, for comparing with what a transform keeps.
+Mat4 composedWorld(const Transform& t) {
+    Mat4 m(1.0f);
+    for (const Transform* p = &t; p; p = p->parent()) {
+        m = glm::translate(Mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+            glm::scale(Mat4(1.0f), p->localScale()) * m;
+    }
+    return m;
+}
+
+void expectNear(const Mat4& a, const Mat4& b, const char* what, const char* after) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(a[c][r], b[c][r], 1e-4f) << what << " after " << after;
+    }
+}
+
+// A transform keeps its local matrix, and a root its inverse, between changes: every way of
+// changing a pose or a parent must be seen by the next question, asked just before it too.
+TEST(Transform, KeptMatricesFollowEveryChange) {
+    Scene scene;
+    Transform& holder = scene.createObject("holder")->transform();
+    Transform& piece = scene.createObject("piece")->transform();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"holder moved",
+         [&] {
+             holder.setLocalPosition({1, 2, 3});
+         }},
+        {"holder turned",
+         [&] {
+             holder.setLocalRotation(angleAxis(40, {0, 1, 0}));
+         }},
+        {"holder scaled",
+         [&] {
+             holder.setLocalScale({2, 1, 0.5f});
+         }},
+        {"holder given Euler angles",
+         [&] {
+             holder.setLocalEulerAngles({10, 20, 30});
+         }},
+        {"piece put under the holder", [&] { piece.setParent(&holder, false); }},
+        {"piece translated",
+         [&] {
+             piece.translate({0, -1, 0}, Space::World);
+         }},
+        {"piece rotated",
+         [&] {
+             piece.rotate({1, 0, 0}, 45);
+         }},
+        {"holder moved with the piece",
+         [&] {
+             holder.setPosition({-4, 0, 1});
+         }},
+        {"piece back at the root", [&] { piece.setParent(nullptr, true); }},
+        {"piece moved as a root",
+         [&] {
+             piece.setPosition({5, 5, 5});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        for (Transform* t : {&holder, &piece}) {
+            (void)t->localMatrix();
+            (void)t->worldToLocalMatrix();
+        }
+        change();
+        for (Transform* t : {&holder, &piece}) {
+            const Mat4 world = composedWorld(*t);
+            expectNear(t->localToWorldMatrix(), world, "world matrix", name);
+            expectNear(t->worldToLocalMatrix() * world, Mat4(1.0f), "inverse", name);
+        }
+    }
 }
 
 TEST(Transform, EulerAppliesYawOutermost) {

@@ -265,6 +265,34 @@ TEST_F(PhysicsTest, ReenabledColliderBeginsAgain) {
     EXPECT_NEAR(ball.y(), kRadius, 0.02f);  // pushed back out on top
 }
 
+// A smashed ring's pieces fly with their colliders off. One switched on again takes part where
+// it is then: under the ball it was moved to, and not where it was switched off.
+TEST_F(PhysicsTest, ColliderMovedWhileDisabledCollidesWhereItIsWhenEnabled) {
+    GameObject* piece = makePiece("piece", {});
+    piece->transform().setLocalPosition({0.0f, -20.0f, 0.0f});
+    Ball ball = makeBall(2.0f);
+    ball.body->isKinematic = true;  // held until the piece is in place
+    run(2);
+    auto* collider = piece->getComponent<MeshCollider>();
+    collider->enabled = false;
+    run(2);
+    piece->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
+    run(2);
+    collider->enabled = true;
+    ball.body->isKinematic = false;
+    run(60);
+    EXPECT_NEAR(ball.y(), kRadius, 0.02f) << "lands on the piece moved under it";
+
+    collider->enabled = false;
+    run(2);
+    piece->transform().setLocalPosition({0.0f, -20.0f, 0.0f});
+    run(2);
+    collider->enabled = true;
+    run(150);
+    EXPECT_NEAR(ball.y(), -20.0f + kRadius, 0.02f) << "falls to where the piece went";
+    EXPECT_EQ(ball.journal->count("hit piece"), 2);
+}
+
 // ---- Colliders that take no part -------------------------------------------------------------
 
 enum class Absent { DisabledCollider, InactiveObject, InactiveParent, DestroyedCollider };

@@ -212,6 +212,11 @@ void Autoplay::LayerView::sort(float foot) {
 uint8_t Autoplay::LayerView::workOut(float a, float foot) const {
     uint8_t f = kKnown;
     for (const Arc& arc : arcs) {
+        // An arc well clear of the whole footprint (by far more than any rounding of the sums
+        // below) answers no to each of them: most arcs of a layer are.
+        const float rel = wrap360(a - arc.from);
+        const float clear = foot + 0.01f;
+        if (rel > arc.to - arc.from + clear && rel < 360.0f - clear) continue;
         const uint8_t bit = arc.kind == Arc::Deadly ? kDeadly
                             : arc.kind == Arc::Safe ? kSafe
                                                     : kFinish;

@@ -523,7 +523,12 @@ struct GlRenderer::Impl {
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
-    GLuint white = 0, softDot = 0;
+    // Stand-ins for "no texture", each sampled to an exact 1.0 or not at all, and each with the
+    // sampling state of the pictures drawn beside it (mipmapped and repeating in the world; one
+    // level, clamped and not a power of two, like a text, on the canvas): the software driver
+    // builds a shader variant for every such state it meets, so a stand-in with a state of its
+    // own would cost the first frame one more variant per program.
+    GLuint white = 0, blank = 0, softDot = 0;
     long drawCalls = 0, lastDrawCalls = 0;
     bool releasePixels = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -614,8 +619,9 @@ bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(5 * sizeof(float)));
     glBindVertexArray(0);
 
-    const uint8_t w[4] = {255, 255, 255, 255};
-    white = uploadRgba(1, 1, w, false, true);
+    const std::vector<uint8_t> w(3 * 3 * 4, 255);
+    white = uploadRgba(2, 2, w.data(), true, true);
+    blank = uploadRgba(3, 3, w.data(), false, false);
     // A soft round dot for particles without a texture of their own.
     const int n = 64;
     std::vector<uint8_t> dot(static_cast<size_t>(n * n * 4), 255);
@@ -655,6 +661,7 @@ void GlRenderer::Impl::release() {
     textures.clear();
     texts.clear();
     glDeleteTextures(1, &white);
+    glDeleteTextures(1, &blank);
     glDeleteTextures(1, &softDot);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
@@ -1102,7 +1109,7 @@ void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, 
     glUniform4f(ui["uRect"], px.x, px.y, px.width, px.height);
     setColor(ui["uColor"], color);
     glUniform1i(ui["uTextured"], tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : blank);
     glUniform2f(ui["uSize"], px.width, px.height);
     glUniform1f(ui["uRadius"], std::min(radius, 0.5f * std::min(px.width, px.height)));
     glUniform1i(ui["uFill"], fill);
