@@ -351,10 +351,10 @@ Template backdropTemplate(const ThemeLook& look, bool ownGround) {
     auto motif = std::make_shared<Material>(name + ".motif");
     motif->unlit = true;
     motif->transparent = true;
-    motif->setTexture("_MainTex", backdropPicture(makeDotsTexture(
-                                      name, Color::hex(static_cast<unsigned>(look.motif)),
-                                      look.motifCount, static_cast<unsigned>(name.size()) * 7919u,
-                                      256, look.motifRadius)));
+    motif->setTexture("_MainTex",
+                      backdropPicture(makeDotsTexture(
+                          name, Color::hex(static_cast<unsigned>(look.motif)), look.motifCount,
+                          static_cast<unsigned>(name.size()) * 7919u, 256, look.motifRadius)));
     MeshRef groundMesh = backdropQuad(kBackdropDistance, kBackdropWidth, kBackdropHeight, 1.0f);
     MeshRef motifMesh =
         backdropQuad(kBackdropDistance - 1.0f, kBackdropWidth, kBackdropHeight, 2.0f);
