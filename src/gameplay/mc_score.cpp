@@ -153,6 +153,11 @@ Routine mc::destroyLayerRoutine(Handle<GameObject> layerHandle, bool force) {
         const float dt = Time::deltaTime;
         time += dt;
         speed += dt * Physics::gravity.y;
+        // This frame's turns, the same for every piece (a smashed ring has a dozen or more).
+        const Quat pitch = angleAxis(45.0f * dt, {1, 0, 0});
+        const Quat yawLeft = angleAxis(-90.0f * dt, {0, 1, 0});
+        const Quat yawRight = angleAxis(90.0f * dt, {0, 1, 0});
+        const Quat roll = angleAxis(20.0f * dt, {0, 0, 1});
         for (auto& h : pieces) {
             GameObject* piece = h.get();
             if (!piece) continue;
@@ -161,11 +166,11 @@ Routine mc::destroyLayerRoutine(Handle<GameObject> layerHandle, bool force) {
             Transform& tr = piece->transform();
             const Vec3 forward = tr.forward() * dt * 100.0f;
             const Vec3 c = tr.transformPoint(filter->sharedMesh->bounds.center);
-            const float s = c.x - ballX >= 0 ? -90.0f : 90.0f;
             tr.translate({forward.x, speed * dt, forward.z}, Space::World);
-            tr.rotate({1, 0, 0}, 45.0f * dt);
-            tr.rotate({0, 1, 0}, s * dt);
-            tr.rotate({0, 0, 1}, 20.0f * dt);
+            // As rotate() about the piece's own axes would turn it.
+            tr.setLocalRotation(tr.localRotation() * pitch);
+            tr.setLocalRotation(tr.localRotation() * (c.x - ballX >= 0 ? yawLeft : yawRight));
+            tr.setLocalRotation(tr.localRotation() * roll);
         }
         co_await nextFrame();
     }
