@@ -25,6 +25,10 @@ struct Texture {
     // empty after the upload unless this is set: whoever changes a texture later writes all of
     // its pixels and raises the version.
     bool keepPixels = false;
+    // False for a picture only ever drawn magnified (a backdrop filling the view): a back end
+    // then makes no smaller levels of detail, which would never be sampled, and filters from the
+    // picture alone, a cheaper fetch for a software rasteriser that gives the same pixels.
+    bool mipmapped = true;
     // When set, the pixels are made by this the first time anything needs them (ensurePixels,
     // called by a back end that draws): a scene can hold many painted textures and pay only for
     // the ones shown, and tests and headless runs pay for none.

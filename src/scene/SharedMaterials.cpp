@@ -113,7 +113,8 @@ std::unique_ptr<SharedMaterials> makeShared() {
     s->badassRef->setTexture("_MainTex", s->hatch);
     // The backdrop fades downwards so the tower stands out against a lighter top.
     s->backgroundRef->setTexture(
-        "_MainTex", makeGradientTexture("backdrop", white, Color(0.62f, 0.62f, 0.66f, 1)));
+        "_MainTex",
+        backdropPicture(makeGradientTexture("backdrop", white, Color(0.62f, 0.62f, 0.66f, 1))));
     paintDefaults(*s);
 
     s->chenshi = material("chenshi", hex(0x9AD1FF), white);
@@ -182,6 +183,11 @@ TextureRef makeStripeTexture(const std::string& name, Color a, Color b, int size
             put(*t, x, y, ((x + y) % period) < period / 2 ? a : b);
         }
     }
+    return t;
+}
+
+TextureRef backdropPicture(TextureRef t) {
+    t->mipmapped = false;
     return t;
 }
 

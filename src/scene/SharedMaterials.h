@@ -58,6 +58,8 @@ void resetSharedMaterials();
 // tiles seamlessly when `size` is a multiple of `period`.
 TextureRef makeStripeTexture(const std::string& name, Color a, Color b, int size = 64,
                              int period = 16);
+// `t` marked as a backdrop's picture: drawn only magnified, so without levels of detail.
+TextureRef backdropPicture(TextureRef t);
 // A vertical gradient from `top` to `bottom`, one pixel wide.
 TextureRef makeGradientTexture(const std::string& name, Color top, Color bottom, int height = 128);
 // A chequerboard of `cells` × `cells` squares.

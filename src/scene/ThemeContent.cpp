@@ -345,16 +345,16 @@ Template backdropTemplate(const ThemeLook& look, bool ownGround) {
     if (ownGround) {
         ground = std::make_shared<Material>(name + ".ground");
         ground->unlit = true;
-        ground->setTexture("_MainTex",
-                           makeGradientTexture(name, Color::hex(0x4A0010), Color::hex(0x070001)));
+        ground->setTexture("_MainTex", backdropPicture(makeGradientTexture(
+                                           name, Color::hex(0x4A0010), Color::hex(0x070001))));
     }
     auto motif = std::make_shared<Material>(name + ".motif");
     motif->unlit = true;
     motif->transparent = true;
-    motif->setTexture(
-        "_MainTex",
-        makeDotsTexture(name, Color::hex(static_cast<unsigned>(look.motif)), look.motifCount,
-                        static_cast<unsigned>(name.size()) * 7919u, 256, look.motifRadius));
+    motif->setTexture("_MainTex",
+                      backdropPicture(makeDotsTexture(
+                          name, Color::hex(static_cast<unsigned>(look.motif)), look.motifCount,
+                          static_cast<unsigned>(name.size()) * 7919u, 256, look.motifRadius)));
     MeshRef groundMesh = backdropQuad(kBackdropDistance, kBackdropWidth, kBackdropHeight, 1.0f);
     MeshRef motifMesh =
         backdropQuad(kBackdropDistance - 1.0f, kBackdropWidth, kBackdropHeight, 2.0f);

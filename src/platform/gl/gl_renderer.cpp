@@ -696,7 +696,7 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
         g.source = t;
     }
     if (g.id) glDeleteTextures(1, &g.id);
-    g.id = uploadRgba(t->width, t->height, t->rgba.data(), true, true);
+    g.id = uploadRgba(t->width, t->height, t->rgba.data(), t->mipmapped, true);
     g.version = t->version;
     // The driver has its own copy now; new pixels come with a new version.
     if (releasePixels && !t->keepPixels) std::vector<uint8_t>().swap(t->rgba);
