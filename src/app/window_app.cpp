@@ -77,6 +77,7 @@ int runWindowGame(const WindowRun& run) {
     WindowConfig config;
     config.fullscreen = run.fullscreen;
     config.publish = false;
+    config.controllers = false;  // started once the first frame is up
     auto window = Window::open(config);
     mark("window");
     std::unique_ptr<GlRenderer> renderer;
@@ -122,6 +123,7 @@ int runWindowGame(const WindowRun& run) {
         std::puts((line + total).c_str());
         std::fflush(stdout);
     }
+    window->openControllers();
     // Once a second the pages freed since go back: a frame's passing allocations and a level
     // build's leave holes in the heap that would otherwise stay resident.
     Steady::time_point trimmed = Steady::now();

@@ -35,7 +35,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
         PlatformLog::error(std::string("window: SDL video did not start: ") + SDL_GetError());
         return nullptr;
     }
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (config.controllers && !SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Touch and mouse are told apart here, so SDL must not fake one from the other.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -89,6 +90,11 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
 
 void Window::publish() {
     updateScreenSize();
+    refreshRumbleBridge();
+}
+
+void Window::openControllers() {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     refreshRumbleBridge();
 }
 

@@ -23,6 +23,9 @@ struct WindowConfig {
     // False: Screen and the vibration bridge are left as they are until publish(), so the game's
     // scene can be built on another thread while the window and its GL context come up.
     bool publish = true;
+    // False: game controllers (the rumble bridge) come up only with openControllers(). Their
+    // start scans the devices (about 2 ms here), which a window need not wait for.
+    bool controllers = true;
 };
 
 class WindowInput;
@@ -53,6 +56,9 @@ class Window {
     // Tells the game about the window: Screen takes its drawable size and the vibration bridge
     // its controller. Done by open() unless WindowConfig::publish is false.
     void publish();
+    // Starts game controllers, if not yet started, and hands one with rumble to the vibration
+    // bridge; those already plugged in are announced as if plugged in now.
+    void openControllers();
 
     SDL_Window* handle() const { return window_; }
 
