@@ -16,7 +16,7 @@ namespace rf {
 // Anchored layout: anchors and pivot are fractions of the parent rectangle (0,0 = bottom-left,
 // 1,1 = top-right); anchoredPosition is the pivot's offset from the anchor point, in reference
 // pixels, y up; sizeDelta is the size beyond the anchors' span.
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -49,7 +49,7 @@ class CanvasScaler : public Component {
     Vec2 layoutSize(int screenWidth, int screenHeight) const;
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     int sortingOrder = 0;
 };
@@ -100,7 +100,7 @@ class Image : public Graphic {
 
 // A press handler list. Handlers added in the scene recipe are persistent; those added at run
 // time can be removed with removeAllListeners() without touching the scene's own bindings.
-class Button : public Component {
+class Button final : public Component {
   public:
     bool interactable = true;
     void addPersistentListener(std::function<void()> f) { persistent_.push_back(std::move(f)); }
