@@ -508,9 +508,10 @@ GameObject* Scene::findIncludingInactive(const std::string& name) const {
     return nullptr;
 }
 
+// The tag before the activity, as in find(): the renderer asks for the camera every frame.
 GameObject* Scene::findWithTag(const std::string& tag) const {
     for (const auto& o : objects_) {
-        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+        if (o->tag() == tag && o->alive() && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -518,7 +519,7 @@ GameObject* Scene::findWithTag(const std::string& tag) const {
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+        if (o->tag() == tag && o->alive() && o->activeInHierarchy()) out.push_back(o.get());
     }
     return out;
 }

@@ -56,11 +56,14 @@ class Scene {
     GameObject* findIncludingInactive(const std::string& name) const;
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    // The components are looked at before the object's activity: finding that means walking up
+    // to the root, and most objects of a tall tower have none of the type asked for.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (T* t = o->getComponent<T>()) return t;
+            if (!o->alive()) continue;
+            T* t = o->getComponent<T>();
+            if (t && (includeInactive || o->activeInHierarchy())) return t;
         }
         return nullptr;
     }
@@ -68,9 +71,13 @@ class Scene {
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->getComponents<T>())
-                out.push_back(t);
+            if (!o->alive()) continue;
+            const size_t before = out.size();
+            for (const auto& c : o->components()) {
+                if (T* t = GameObject::as<T>(*c)) out.push_back(t);
+            }
+            if (out.size() != before && !includeInactive && !o->activeInHierarchy())
+                out.resize(before);
         }
         return out;
     }

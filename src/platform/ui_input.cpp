@@ -61,9 +61,9 @@ bool contains(const Rect& r, Vec2 p) {
 std::vector<CanvasLayer> collectCanvasLayers(const Scene& scene) {
     std::vector<CanvasLayer> layers;
     for (const auto& o : scene.objects()) {
-        if (!o->alive() || !o->activeInHierarchy()) continue;
+        // The canvas first: most objects have none, and their activity means a walk to the root.
         Canvas* canvas = o->getComponent<Canvas>();
-        if (!canvas || hasCanvasAncestor(*o)) continue;
+        if (!canvas || !o->activeInHierarchy() || hasCanvasAncestor(*o)) continue;
         CanvasLayer layer;
         layer.canvas = canvas;
         collectGraphics(*o, layer.graphics);
