@@ -156,45 +156,57 @@ void main() {
 }
 )";
 
-// One unit quad placed by uRect (pixels, from the bottom-left corner of the drawable).
+// Canvas quads: each a unit square placed by aRect (pixels, from the bottom-left corner of the
+// drawable), its colour and shape carried by its vertices rather than by uniforms, so a frame's
+// quads go out in a few calls. A software driver keeps a copy of its whole shader state (tens of
+// kilobytes) for every call whose uniforms changed, and a canvas used to change them every quad.
 const char* kUiVs = R"(
 layout(location = 0) in vec2 aLocal;
-uniform vec4 uRect;
+layout(location = 1) in vec4 aRect;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;  // corner radius, fill amount, fill kind, textured
 uniform vec2 uScreen;
 out vec2 vLocal;
+flat out vec4 vRect;
+flat out vec4 vColor;
+flat out vec4 vShape;
 void main() {
     vLocal = aLocal;
-    vec2 p = uRect.xy + aLocal * uRect.zw;
+    vRect = aRect;
+    vColor = aColor;
+    vShape = aShape;
+    vec2 p = aRect.xy + aLocal * aRect.zw;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* kUiFs = R"(
 in vec2 vLocal;
+flat in vec4 vRect;
+flat in vec4 vColor;
+flat in vec4 vShape;
 uniform sampler2D uTex;
-uniform int uTextured;
-uniform vec4 uColor;
-uniform vec2 uSize;
-uniform float uRadius;
-uniform int uFill;
-uniform float uAmount;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    if (uFill == 1 && vLocal.x > uAmount) discard;
-    if (uFill == 2 && vLocal.y > uAmount) discard;
-    if (uFill == 3) {
+    float radius = vShape.x;
+    float amount = vShape.y;
+    float fill = vShape.z;
+    vec2 size = vRect.zw;
+    if (fill == 1.0 && vLocal.x > amount) discard;
+    if (fill == 2.0 && vLocal.y > amount) discard;
+    if (fill == 3.0) {
         // Radial fill from the bottom, clockwise on screen.
         vec2 c = vLocal - 0.5;
         float a = atan(-c.x, -c.y);
         if (a < 0.0) a += 6.28318530718;
-        if (a > uAmount * 6.28318530718) discard;
+        if (a > amount * 6.28318530718) discard;
     }
-    vec4 col = uColor;
-    if (uTextured == 1) col *= texture(uTex, vec2(vLocal.x, 1.0 - vLocal.y));
-    if (uRadius > 0.0) {
-        vec2 p = (vLocal - 0.5) * uSize;
-        vec2 q = abs(p) - (uSize * 0.5 - vec2(uRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    vec4 col = vColor;
+    if (vShape.w == 1.0) col *= texture(uTex, vec2(vLocal.x, 1.0 - vLocal.y));
+    if (radius > 0.0) {
+        vec2 p = (vLocal - 0.5) * size;
+        vec2 q = abs(p) - (size * 0.5 - vec2(radius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         col.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (col.a <= 0.0) discard;
@@ -408,7 +420,9 @@ struct InstanceData {
     float model[16];
     float normal[9];
 };
-constexpr GLuint kInstanceAttrib = 4;  // aModel takes 4..7, aNormalMat 8..10
+constexpr GLuint kInstanceAttrib = 4;
+constexpr size_t kUiFloats = 14;  // per canvas vertex: corner 2, rect 4, colour 4, shape 4  //
+                                  // aModel takes 4..7, aNormalMat 8..10
 constexpr GLuint kInstanceAttribs = 7;
 
 InstanceData instanceOf(const Mat4& model) {
@@ -596,6 +610,16 @@ struct GlRenderer::Impl {
     Program blit;                       // the composed backdrop onto the screen
     GLuint current = 0;                 // the program in use while the world is drawn
     GLuint uiVao = 0, uiVbo = 0;
+    GLuint farVao = 0, farVbo = 0;  // the viewport as a strip on the far plane, in clip space
+    // This frame's canvas quads, six vertices each, and the runs that share a texture.
+    struct UiRun {
+        GLuint tex;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<float> uiVertices;
+    std::vector<UiRun> uiRuns;
+    size_t uiCapacity = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -664,8 +688,10 @@ struct GlRenderer::Impl {
     void drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
                   bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
                   const Rect& px);
+    // Queues one canvas quad; flushQuads draws the queue in order, a call per texture run.
     void drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill,
                   float amount);
+    void flushQuads();
 };
 
 bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
@@ -689,14 +715,29 @@ bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
     ui.id = programs[3];
     blit.id = programs[4];
 
-    const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    {
+        const GLsizei stride = kUiFloats * sizeof(float);
+        const GLint sizes[] = {2, 4, 4, 4};
+        size_t offset = 0;
+        for (GLuint a = 0; a < 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, offsetOf(offset));
+            offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+        }
+    }
+
+    const float far[] = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
+    glGenVertexArrays(1, &farVao);
+    glGenBuffers(1, &farVbo);
+    glBindVertexArray(farVao);
+    glBindBuffer(GL_ARRAY_BUFFER, farVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof far, far, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), offsetOf(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), offsetOf(0));
 
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &particleVao);
@@ -758,6 +799,8 @@ void GlRenderer::Impl::release() {
     glDeleteTextures(1, &softDot);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &farVao);
+    glDeleteBuffers(1, &farVbo);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleVbo);
     glDeleteBuffers(1, &instanceVbo);
@@ -1276,16 +1319,15 @@ void GlRenderer::Impl::composeBackdrop(const BackdropPlan& plan, size_t instance
 
     // A quad on the far plane passes only where the ground left the cleared depth: the picture
     // is shown through the ground's mesh, so any such pixel would lose the layers above it.
-    static const float kFarPlane[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, -1, -1, 1, 1};
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     use(blit);
-    glUniformMatrix4fv(blit["uViewProj"], 1, GL_FALSE, kFarPlane);
+    glUniformMatrix4fv(blit["uViewProj"], 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
     for (GLuint col = 0; col < 4; ++col) {
         glVertexAttrib4f(kInstanceAttrib + col, col == 0 ? 1.0f : 0.0f, col == 1 ? 1.0f : 0.0f,
                          col == 2 ? 1.0f : 0.0f, col == 3 ? 1.0f : 0.0f);
     }
-    glBindVertexArray(uiVao);  // the unit square at z = 0
+    glBindVertexArray(farVao);
     glBeginQuery(GL_ANY_SAMPLES_PASSED, pic.coverage);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glEndQuery(GL_ANY_SAMPLES_PASSED);
@@ -1396,16 +1438,43 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
 
 void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, float radius,
                                 int fill, float amount) {
-    glUniform4f(ui["uRect"], px.x, px.y, px.width, px.height);
-    setColor(ui["uColor"], color);
-    glUniform1i(ui["uTextured"], tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : blank);
-    glUniform2f(ui["uSize"], px.width, px.height);
-    glUniform1f(ui["uRadius"], std::min(radius, 0.5f * std::min(px.width, px.height)));
-    glUniform1i(ui["uFill"], fill);
-    glUniform1f(ui["uAmount"], amount);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++drawCalls;
+    // A quad without a picture never samples, so it joins whatever run is open.
+    if (uiRuns.empty() || (tex && uiRuns.back().tex != tex && uiRuns.back().tex != blank)) {
+        uiRuns.push_back({tex ? tex : blank, static_cast<GLint>(uiVertices.size() / kUiFloats), 0});
+    } else if (tex) {
+        uiRuns.back().tex = tex;
+    }
+    const float r = std::min(radius, 0.5f * std::min(px.width, px.height));
+    const float textured = tex ? 1.0f : 0.0f;
+    // The two triangles a four-corner strip makes, corners in the order the strip had them.
+    static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}};
+    for (const auto& c : kCorners) {
+        uiVertices.insert(uiVertices.end(),
+                          {c[0], c[1], px.x, px.y, px.width, px.height, color.r, color.g, color.b,
+                           color.a, r, amount, static_cast<float>(fill), textured});
+    }
+    uiRuns.back().count += 6;
+}
+
+void GlRenderer::Impl::flushQuads() {
+    if (!uiRuns.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const size_t bytes = uiVertices.size() * sizeof(float);
+        // Grown, never shrunk, for the same reason as the instance buffer.
+        if (bytes > uiCapacity) {
+            uiCapacity = std::max(bytes, 2 * uiCapacity);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices.data());
+        for (const UiRun& run : uiRuns) {
+            glBindTexture(GL_TEXTURE_2D, run.tex);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+            ++drawCalls;
+        }
+    }
+    uiVertices.clear();
+    uiRuns.clear();
 }
 
 void GlRenderer::Impl::drawImage(const Image& img, const Rect& px, float scale) {
@@ -1575,6 +1644,7 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
         drawText(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
                  TextAnchor::UpperLeft, l.color, px);
     }
+    flushQuads();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
