@@ -1290,9 +1290,13 @@ void GlRenderer::Impl::composeBackdrop(const BackdropPlan& plan, size_t instance
         glGenTextures(1, &pic.texture);
         glGenQueries(1, &pic.coverage);
         // A copy from the screen may not add a channel the screen lacks.
+#if defined(__EMSCRIPTEN__) || defined(RINGFALL_GLES3)
+        const GLenum screen = GL_BACK;
+#else
+        const GLenum screen = glIsDesktop() ? GL_BACK_LEFT : GL_BACK;
+#endif
         GLint alphaBits = 0;
-        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER,
-                                              glIsDesktop() ? GL_BACK_LEFT : GL_BACK,
+        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, screen,
                                               GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
         pic.alpha = alphaBits > 0;
     }
