@@ -34,6 +34,7 @@
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/services.h"
+#include "platform/synth.h"
 #include "platform/time.h"
 #include "profile/ReviveOffers.h"
 #include "scene/SkinPortrait.h"
@@ -64,7 +65,9 @@ int runWindowGame(const WindowRun& run) {
     // The profile is opened and the scene built on a worker while the window and its GL context
     // come up (the driver's start is the longest step of either). Until the worker is done this
     // thread touches only the window and GL, and the window tells the game its size only after
-    // that (publish).
+    // that (publish). The scene's sounds are made on a thread of their own, started here: once
+    // the driver library is loading, starting a thread waits until the load is done.
+    Synth::startClipsInBackground();
     Steady::time_point workerStart{}, profileOpen{}, sceneBuilt{};
     std::future<std::unique_ptr<Session>> built = std::async(std::launch::async, [&] {
         workerStart = Steady::now();
