@@ -8,7 +8,8 @@
 // clip planes, background colour and viewport rectangle (offsets included); every canvas scaled
 // from its reference resolution and centred; images with sprite, colour, fill (horizontal,
 // vertical, radial 360) and rounded corners; text with fallback fonts, alignment, wrapping,
-// bold, outline and colour tags; immediate-mode labels.
+// bold, outline and colour tags; immediate-mode labels; a backdrop (Renderer::backdrop) composed
+// once and shown as one picture while nothing that shapes it changes.
 // Does not support: shadows, more than one camera or light, sub-meshes (a renderer's first
 // material draws the whole mesh), 9-sliced sprites, masks, mesh trails.
 
@@ -141,6 +142,17 @@ void main() {
     vec4 base = uColor * vColor;
     base *= texture(uTex, vec2(vUv.x, uFlip.x - uFlip.y * vUv.y));
     fragColor = base;
+}
+)";
+
+// The composed backdrop, copied pixel for pixel: the picture has the drawable's size, so a
+// fragment's window position is its texel. Drawn with kFlatVs, as the layers were, so that it
+// covers the very pixels of the ground and writes the very same depths.
+const char* kCopyFs = R"(
+uniform highp sampler2D uPicture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 
@@ -527,12 +539,78 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
 
 }  // namespace
 
+// One renderer's draw in the world pass.
+struct DrawItem {
+    GpuMesh* gm;
+    Mat4 model;
+    const Material* mat;
+    Color tint;
+    bool unlit;
+    GLuint tex;
+    bool additive;
+    float depth;                             // of its centre along the view
+    const MeshRenderer* backdrop = nullptr;  // set for a layer of the backdrop
+};
+
+// What a composed backdrop was made from: while all of it stays the same, so does the picture.
+struct BackdropLayer {
+    MeshRef mesh;  // held, so that no other mesh can take its address while the picture lasts
+    uint64_t meshVersion = 0;
+    MaterialRef material;
+    Color color;
+    TextureRef texture;
+    uint64_t textureVersion = 0;
+    bool additive = false;
+    // As the vertex shader gets it. Not its pose relative to the camera: a moving camera changes
+    // the rounding of the world matrices, and with it a few of the layers' pixels by a level.
+    Mat4 model{1.0f};
+    bool operator==(const BackdropLayer&) const = default;
+};
+
+struct BackdropKey {
+    std::vector<BackdropLayer> layers;  // the ground, then the blended layers back to front
+    Mat4 viewProj{1.0f};
+    Rect rect;  // the camera's viewport rectangle, fractions of the drawable
+    int width = 0, height = 0;
+    Color clear;
+    bool operator==(const BackdropKey&) const = default;
+};
+
+// The backdrop's layers as the screen showed them, kept at the drawable's size. They fill the view
+// from far behind the world, and a software rasteriser shades each of their pixels every frame (a
+// bilinear fetch for the ground, a fetch and a blend for each layer over it): one fetch of this
+// picture instead saves most of that.
+struct BackdropPicture {
+    GLuint texture = 0;
+    GLuint coverage = 0;  // query: did any pixel of the viewport stay uncovered by the ground?
+    int width = 0, height = 0;
+    bool alpha = false;  // the screen has an alpha channel, and so has the picture
+    BackdropKey key;     // what the picture was composed from
+    BackdropKey last;    // what the frame before would have composed it from
+    enum class State {
+        None,      // nothing composed
+        Checking,  // composed; the coverage query has not answered yet
+        Ready,     // shown instead of the layers
+        Unfit,     // the ground leaves pixels uncovered: the layers draw as usual
+    } state = State::None;
+};
+
+// How this frame draws the backdrop, from planBackdrop. With either flag set the layers are out
+// of the frame's lists and their instances follow the lists'.
+struct BackdropPlan {
+    std::vector<DrawItem> layers;  // the ground, then the blended layers back to front
+    bool compose = false;          // draw the layers first and keep the picture
+    bool copy = false;             // draw the picture through the ground's mesh
+};
+
 struct GlRenderer::Impl {
     bool ok = false;
     long frames = 0;
     Program mesh, meshPlain, flat, ui;  // meshPlain: lit without a texture
+    Program blit;                       // the composed backdrop onto the screen
     GLuint current = 0;                 // the program in use while the world is drawn
     GLuint uiVao = 0, uiVbo = 0;
+    GLuint farVao = 0, farVbo = 0;  // the viewport as a strip on the far plane, in clip space
     // This frame's canvas quads, six vertices each, and the runs that share a texture.
     struct UiRun {
         GLuint tex;
@@ -569,6 +647,7 @@ struct GlRenderer::Impl {
     Mat4 viewProj{1.0f};
     Vec3 eye{0.0f};
     Vec3 camRight{1, 0, 0}, camUp{0, 1, 0};
+    BackdropPicture backdrop;
 
     bool init(const std::filesystem::path& programFile);
     void release();
@@ -584,6 +663,17 @@ struct GlRenderer::Impl {
     void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
                   bool forceUnlit, GLuint tex);
     void drawParticles(Scene& scene);
+    // Whether this frame composes the backdrop, shows the composed picture, or neither (the
+    // layers then stay in `opaque` and `blended`). Takes the frame's sorted lists before their
+    // instances are uploaded.
+    BackdropPlan planBackdrop(const Camera& cam, std::vector<DrawItem>& opaque,
+                              std::vector<DrawItem>& blended);
+    // Draws the layers, whose instances start at `instance`, onto the cleared screen before
+    // anything else, and keeps what they make there.
+    void composeBackdrop(const BackdropPlan& plan, size_t instance);
+    // The picture through the ground's mesh, whose instance is at `instance`.
+    void drawBackdropCopy(const GpuMesh& ground, size_t instance);
+    void releaseBackdrop();
     void use(Program& p) {
         if (current != p.id) glUseProgram(p.id);
         current = p.id;
@@ -606,8 +696,11 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
     const std::string meshFsTextured = std::string("#define TEXTURED\n") + kMeshFs;
-    const std::vector<ProgramFile::Source> sources = {
-        {kMeshVs, meshFsTextured.c_str()}, {kMeshVs, kMeshFs}, {kFlatVs, kFlatFs}, {kUiVs, kUiFs}};
+    const std::vector<ProgramFile::Source> sources = {{kMeshVs, meshFsTextured.c_str()},
+                                                      {kMeshVs, kMeshFs},
+                                                      {kFlatVs, kFlatFs},
+                                                      {kUiVs, kUiFs},
+                                                      {kFlatVs, kCopyFs}};
     const ProgramFile file(programFile, sources);
     std::vector<GLuint> programs = file.load(sources.size());
     if (programs.empty()) {
@@ -620,6 +713,7 @@ bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
     meshPlain.id = programs[1];
     flat.id = programs[2];
     ui.id = programs[3];
+    blit.id = programs[4];
 
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
@@ -635,6 +729,15 @@ bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
             offset += static_cast<size_t>(sizes[a]) * sizeof(float);
         }
     }
+
+    const float far[] = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
+    glGenVertexArrays(1, &farVao);
+    glGenBuffers(1, &farVbo);
+    glBindVertexArray(farVao);
+    glBindBuffer(GL_ARRAY_BUFFER, farVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof far, far, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), offsetOf(0));
 
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &particleVao);
@@ -696,6 +799,8 @@ void GlRenderer::Impl::release() {
     glDeleteTextures(1, &softDot);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &farVao);
+    glDeleteBuffers(1, &farVbo);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleVbo);
     glDeleteBuffers(1, &instanceVbo);
@@ -703,6 +808,8 @@ void GlRenderer::Impl::release() {
     glDeleteProgram(meshPlain.id);
     glDeleteProgram(flat.id);
     glDeleteProgram(ui.id);
+    glDeleteProgram(blit.id);
+    releaseBackdrop();
     if (lastFrameDone) glDeleteSync(lastFrameDone);
     lastFrameDone = nullptr;
 }
@@ -950,16 +1057,7 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     // Only what may show is drawn; opaque pieces are sorted so that the ones sharing a
     // material, texture and mesh (every ring of a template) go out as one instanced call.
     const Frustum frustum(viewProj);
-    struct Item {
-        GpuMesh* gm;
-        Mat4 model;
-        const Material* mat;
-        Color tint;
-        bool unlit;
-        GLuint tex;
-        bool additive;
-        float depth;
-    };
+    using Item = DrawItem;
     std::vector<Item> opaque, blended;
     for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled) continue;
@@ -976,12 +1074,12 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         if (mat && (mat->transparent || mat->additive)) {
             Vec3 c = mr->worldBounds().center;
             blended.push_back({gm, model, mat.get(), Color::white(), false, tex, mat->additive,
-                               glm::dot(c - eye, fwd)});
+                               glm::dot(c - eye, fwd), mr->backdrop ? mr : nullptr});
             continue;
         }
         const Vec3 centre = Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f));
-        opaque.push_back(
-            {gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
+        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false,
+                          glm::dot(centre - eye, fwd), mr->backdrop ? mr : nullptr});
     }
     GpuMesh* quadMesh = meshFor(quad);
     for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
@@ -1005,12 +1103,16 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    const BackdropPlan backdropPlan = planBackdrop(*cam, opaque, blended);
     instances.clear();
-    instances.reserve(opaque.size() + blended.size());
+    instances.reserve(opaque.size() + blended.size() + backdropPlan.layers.size());
     for (const Item& it : opaque)
         instances.push_back(instanceOf(it.model));
     for (const Item& it : blended)
         instances.push_back(instanceOf(it.model));
+    for (const Item& it : backdropPlan.layers)
+        instances.push_back(instanceOf(it.model));
+    const size_t backdropAt = opaque.size() + blended.size();
     // One buffer that only grows: reallocating it every frame makes the driver keep each old
     // copy until the frame that used it is done.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -1022,6 +1124,7 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     }
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    if (backdropPlan.compose) composeBackdrop(backdropPlan, backdropAt);
 
     // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
     struct Batch {
@@ -1055,6 +1158,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
     }
     glDisable(GL_CULL_FACE);
+    // Last of the opaque, as the ground is (the farthest): nearer pixels keep what they have.
+    if (backdropPlan.copy) drawBackdropCopy(*backdropPlan.layers.front().gm, backdropAt);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (size_t i = 0; i < blended.size(); ++i) {
@@ -1069,6 +1174,206 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     drawParticles(scene);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+// The nearest and farthest depths along `fwd` from `eye` of the world box of an item's mesh.
+std::pair<float, float> depthRange(const DrawItem& it, const Vec3& eye, const Vec3& fwd) {
+    const Vec3 c = Vec3(it.model * Vec4((it.gm->lo + it.gm->hi) * 0.5f, 1.0f));
+    const Vec3 e = (it.gm->hi - it.gm->lo) * 0.5f;
+    const float reach = std::abs(glm::dot(Vec3(it.model[0]), fwd)) * e.x +
+                        std::abs(glm::dot(Vec3(it.model[1]), fwd)) * e.y +
+                        std::abs(glm::dot(Vec3(it.model[2]), fwd)) * e.z;
+    const float d = glm::dot(c - eye, fwd);
+    return {d - reach, d + reach};
+}
+
+}  // namespace
+
+BackdropPlan GlRenderer::Impl::planBackdrop(const Camera& cam, std::vector<DrawItem>& opaque,
+                                            std::vector<DrawItem>& blended) {
+    BackdropPlan plan;
+    BackdropPicture& pic = backdrop;
+    // The picture stands for exactly one opaque layer with blended ones over it.
+    size_t ground = opaque.size();
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        if (!opaque[i].backdrop) continue;
+        if (ground != opaque.size()) return plan;
+        ground = i;
+    }
+    if (ground == opaque.size()) return plan;
+    // The blended layers must lead the blended list, back to front, so that they still go before
+    // everything else blended.
+    size_t layers = 0;
+    while (layers < blended.size() && blended[layers].backdrop)
+        ++layers;
+    for (size_t i = layers; i < blended.size(); ++i) {
+        if (blended[i].backdrop) return plan;
+    }
+
+    const Vec3 fwd = cam.transform().rotation() * Vec3(0, 0, 1);
+    BackdropKey key;
+    key.layers.reserve(1 + layers);
+    float nearest = std::numeric_limits<float>::infinity();
+    auto add = [&](const DrawItem& it) {
+        // A lit layer would change with the light and the eye.
+        if (!it.mat || !it.mat->unlit) return false;
+        const MeshRenderer& r = *it.backdrop;
+        const auto* filter = r.gameObject()->getComponent<MeshFilter>();
+        const MaterialRef material = r.sharedMaterial();
+        if (!filter || !filter->sharedMesh || material.get() != it.mat) return false;
+        BackdropLayer l;
+        l.mesh = filter->sharedMesh;
+        l.meshVersion = l.mesh->version;
+        l.material = material;
+        l.color = material->color();
+        l.texture = material->texture();
+        l.textureVersion = l.texture ? l.texture->version : 0;
+        l.additive = it.additive;
+        l.model = it.model;
+        key.layers.push_back(std::move(l));
+        nearest = std::min(nearest, depthRange(it, eye, fwd).first);
+        return true;
+    };
+    if (!add(opaque[ground])) return plan;
+    for (size_t i = 0; i < layers; ++i) {
+        if (!add(blended[i])) return plan;
+    }
+    // Nothing opaque may reach in among the layers: the picture goes behind all of it. The margin
+    // is far above the rounding of these bounds.
+    const float limit = nearest - 1e-3f * std::abs(nearest);
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        if (i != ground && depthRange(opaque[i], eye, fwd).second >= limit) return plan;
+    }
+    key.viewProj = viewProj;
+    key.rect = cam.rect;  // with the drawable's size, the viewport
+    key.width = width;
+    key.height = height;
+    key.clear = cam.backgroundColor;
+
+    // The layers leave the lists, to be drawn here instead.
+    auto take = [&] {
+        plan.layers.push_back(opaque[ground]);
+        plan.layers.insert(plan.layers.end(), blended.begin(),
+                           blended.begin() + static_cast<std::ptrdiff_t>(layers));
+        opaque.erase(opaque.begin() + static_cast<std::ptrdiff_t>(ground));
+        blended.erase(blended.begin(), blended.begin() + static_cast<std::ptrdiff_t>(layers));
+    };
+    if (pic.state == BackdropPicture::State::None || !(key == pic.key)) {
+        // While the camera moves the key changes every frame: compose only once it holds still.
+        const bool still = key == pic.last;
+        pic.last = std::move(key);
+        if (!still) return plan;
+        pic.key = pic.last;
+        take();
+        plan.compose = true;
+        return plan;
+    }
+    if (pic.state == BackdropPicture::State::Checking) {
+        GLuint answered = 0;
+        glGetQueryObjectuiv(pic.coverage, GL_QUERY_RESULT_AVAILABLE, &answered);
+        if (!answered) return plan;
+        GLuint uncovered = 1;
+        glGetQueryObjectuiv(pic.coverage, GL_QUERY_RESULT, &uncovered);
+        pic.state = uncovered ? BackdropPicture::State::Unfit : BackdropPicture::State::Ready;
+    }
+    if (pic.state != BackdropPicture::State::Ready) return plan;
+    take();
+    plan.copy = true;
+    return plan;
+}
+
+void GlRenderer::Impl::composeBackdrop(const BackdropPlan& plan, size_t instance) {
+    BackdropPicture& pic = backdrop;
+    if (!pic.texture) {
+        glGenTextures(1, &pic.texture);
+        glGenQueries(1, &pic.coverage);
+        // A copy from the screen may not add a channel the screen lacks.
+#if defined(__EMSCRIPTEN__) || defined(RINGFALL_GLES3)
+        const GLenum screen = GL_BACK;
+#else
+        const GLenum screen = glIsDesktop() ? GL_BACK_LEFT : GL_BACK;
+#endif
+        GLint alphaBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, screen,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+        pic.alpha = alphaBits > 0;
+    }
+    if (pic.width != width || pic.height != height) {
+        glBindTexture(GL_TEXTURE_2D, pic.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, pic.alpha ? GL_RGBA8 : GL_RGB8, width, height, 0,
+                     pic.alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        pic.width = width;
+        pic.height = height;
+    }
+    // Onto the screen itself, not an offscreen target: a driver may rasterise the two with
+    // different rounding (Mesa turns the screen upside down), and the picture must be the very
+    // pixels the layers give there. First rather than last: nothing opaque lies in among them,
+    // so the world covers them as it would have.
+    const DrawItem& ground = plan.layers.front();
+    glDisable(GL_BLEND);
+    if (ground.gm->closed) glEnable(GL_CULL_FACE);
+    drawMesh(*ground.gm, instance, 1, ground.mat, ground.tint, ground.unlit, ground.tex);
+    glDisable(GL_CULL_FACE);
+
+    // A quad on the far plane passes only where the ground left the cleared depth: the picture
+    // is shown through the ground's mesh, so any such pixel would lose the layers above it.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    use(blit);
+    glUniformMatrix4fv(blit["uViewProj"], 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttrib4f(kInstanceAttrib + col, col == 0 ? 1.0f : 0.0f, col == 1 ? 1.0f : 0.0f,
+                         col == 2 ? 1.0f : 0.0f, col == 3 ? 1.0f : 0.0f);
+    }
+    glBindVertexArray(farVao);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, pic.coverage);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glEnable(GL_BLEND);
+    for (size_t i = 1; i < plan.layers.size(); ++i) {
+        const DrawItem& it = plan.layers[i];
+        glBlendFunc(GL_SRC_ALPHA, it.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        drawMesh(*it.gm, instance + i, 1, it.mat, it.tint, it.unlit, it.tex);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, pic.texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    pic.state = BackdropPicture::State::Checking;
+}
+
+void GlRenderer::Impl::drawBackdropCopy(const GpuMesh& ground, size_t instance) {
+    use(blit);
+    glUniformMatrix4fv(blit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(blit["uPicture"], 0);
+    glBindTexture(GL_TEXTURE_2D, backdrop.texture);
+    if (ground.closed) glEnable(GL_CULL_FACE);
+    glBindVertexArray(ground.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = instance * sizeof(InstanceData);
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttribPointer(kInstanceAttrib + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              offsetOf(base + col * 4 * sizeof(float)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, ground.count, GL_UNSIGNED_INT, offsetOf(0), 1);
+    glDisable(GL_CULL_FACE);
+    ++drawCalls;
+}
+
+void GlRenderer::Impl::releaseBackdrop() {
+    glDeleteTextures(1, &backdrop.texture);
+    glDeleteQueries(1, &backdrop.coverage);
+    backdrop = BackdropPicture{};
 }
 
 void GlRenderer::Impl::drawParticles(Scene& scene) {
