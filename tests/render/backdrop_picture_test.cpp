@@ -145,9 +145,16 @@ TEST_F(BackdropPicture, ShowsTheLayersPixelForPixelAfterEachChange) {
          }},
         {"another motif (a theme change)",
          [&] { motif->setSharedMaterial(unlitMaterial(picture(8, 8, 4, true), true)); }},
-        {"motif moved", [&] { motif->transform().setLocalPosition({7, 3, 0}); }},
-        {"camera moved", [&] { cam->setPosition({0, -5, -50}); }},
-        {"narrower field of view", [&] { cam->gameObject()->getComponent<Camera>()->fieldOfView = 50; }},
+        {"motif moved",
+         [&] {
+             motif->transform().setLocalPosition({7, 3, 0});
+         }},
+        {"camera moved",
+         [&] {
+             cam->setPosition({0, -5, -50});
+         }},
+        {"narrower field of view",
+         [&] { cam->gameObject()->getComponent<Camera>()->fieldOfView = 50; }},
         {"smaller drawable",
          [&] {
              width = 200;
@@ -160,7 +167,8 @@ TEST_F(BackdropPicture, ShowsTheLayersPixelForPixelAfterEachChange) {
         // driver confirms the ground covered the view.
         const Frame shown = draw(true, 5);
         const Frame drawn = draw(false, 1);
-        EXPECT_EQ(shown.drawCalls + 1, drawn.drawCalls) << step.change << ": the picture is not shown";
+        EXPECT_EQ(shown.drawCalls + 1, drawn.drawCalls)
+            << step.change << ": the picture is not shown";
         size_t differing = 0;
         for (size_t i = 0; i < shown.rgba.size() && i < drawn.rgba.size(); i += 4) {
             for (size_t c = 0; c < 3; ++c) {
