@@ -140,7 +140,7 @@ class MeshRenderer final : public Renderer {
     bool castShadow = false;
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
   public:
     SpriteRef sprite;
     Color color = Color::white();

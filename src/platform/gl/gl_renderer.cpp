@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -425,6 +426,12 @@ constexpr size_t kUiFloats = 14;  // per canvas vertex: corner 2, rect 4, colour
                                   // aModel takes 4..7, aNormalMat 8..10
 constexpr GLuint kInstanceAttribs = 7;
 
+// Nothing derives from the widget types: the exact type answers what a cast would, cheaper.
+template <class T>
+T* exactly(Graphic* g) {
+    return typeid(*g) == typeid(T) ? static_cast<T*>(g) : nullptr;
+}
+
 InstanceData instanceOf(const Mat4& model) {
     InstanceData d;
     std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
@@ -621,6 +628,7 @@ struct GlRenderer::Impl {
     std::vector<UiRun> uiRuns;
     size_t uiCapacity = 0;
     GLuint particleVao = 0, particleVbo = 0;
+    std::vector<float> particleVertices;  // this frame's, kept for its room
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
@@ -1059,8 +1067,9 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     const Frustum frustum(viewProj);
     using Item = DrawItem;
     std::vector<Item> opaque, blended;
-    for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
-        if (!mr->enabled) continue;
+    for (Component* kept : scene.componentsOfType<MeshRenderer>()) {
+        auto* mr = static_cast<MeshRenderer*>(kept);
+        if (!mr->enabled || !mr->alive() || !mr->gameObject()->activeInHierarchy()) continue;
         auto* filter = mr->gameObject()->getComponent<MeshFilter>();
         if (!filter) continue;
         GpuMesh* gm = boundsFor(filter->sharedMesh);
@@ -1082,8 +1091,10 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
                           glm::dot(centre - eye, fwd), mr->backdrop ? mr : nullptr});
     }
     GpuMesh* quadMesh = meshFor(quad);
-    for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
-        if (!sr->enabled || !quadMesh) continue;
+    for (Component* kept : scene.componentsOfType<SpriteRenderer>()) {
+        auto* sr = static_cast<SpriteRenderer*>(kept);
+        if (!sr->enabled || !quadMesh || !sr->alive() || !sr->gameObject()->activeInHierarchy())
+            continue;
         MaterialRef mat = sr->sharedMaterial();
         Mat4 model =
             glm::scale(sr->transform().localToWorldMatrix(), Vec3(sr->size.x, sr->size.y, 1.0f));
@@ -1393,7 +1404,8 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     // Systems in a row that share a picture and a blend mode go out as one call: their quads
     // keep their order inside it, so the pixels are the same as system by system.
-    std::vector<float> v;
+    std::vector<float>& v = particleVertices;
+    v.clear();
     GLuint batchTex = 0;
     bool batchAdditive = false;
     auto flush = [&] {
@@ -1422,7 +1434,10 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
         if (tex != batchTex || additive != batchAdditive) flush();
         batchTex = tex;
         batchAdditive = additive;
-        v.reserve(v.size() + state.particles.size() * 54);
+        // Written in place: an insert per vertex was most of the particles' cost.
+        const size_t at = v.size();
+        v.resize(at + state.particles.size() * 54);
+        float* out = v.data() + at;
         for (const Particle& p : state.particles) {
             Color c = ParticleSimulator::colorOf(e, p);
             c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
@@ -1432,7 +1447,10 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
                          p.position - rx + uy};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
-                v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+                const float vertex[9] = {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1],
+                                         c.r,    c.g,    c.b,    c.a};
+                std::memcpy(out, vertex, sizeof vertex);
+                out += 9;
             }
         }
     }
@@ -1588,7 +1606,7 @@ std::vector<std::pair<std::string, TextRequest>> GlRenderer::Impl::missingTexts(
     for (const CanvasLayer& layer : layers) {
         CanvasPlacement place = placeCanvas(*layer.canvas, width, height);
         for (Graphic* g : layer.graphics) {
-            auto* txt = dynamic_cast<Text*>(g);
+            auto* txt = exactly<Text>(g);
             auto* rt = g->gameObject()->getComponent<RectTransform>();
             if (!txt || !rt || txt->text.empty() || txt->color.a <= 0.0f) continue;
             want(textCall(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
@@ -1634,9 +1652,9 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
             auto* rt = g->gameObject()->getComponent<RectTransform>();
             if (!rt) continue;
             Rect px = place.toScreenFromBottom(rt->rect());
-            if (auto* img = dynamic_cast<Image*>(g)) {
+            if (auto* img = exactly<Image>(g)) {
                 drawImage(*img, px, place.scale);
-            } else if (auto* txt = dynamic_cast<Text*>(g)) {
+            } else if (auto* txt = exactly<Text>(g)) {
                 drawText(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
                          txt->richText, txt->wrap, txt->alignment, txt->color, px);
             }
