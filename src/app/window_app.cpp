@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -34,6 +35,7 @@
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/services.h"
+#include "platform/synth.h"
 #include "platform/time.h"
 #include "profile/ReviveOffers.h"
 #include "scene/SkinPortrait.h"
@@ -64,15 +66,29 @@ int runWindowGame(const WindowRun& run) {
     // The profile is opened and the scene built on a worker while the window and its GL context
     // come up (the driver's start is the longest step of either). Until the worker is done this
     // thread touches only the window and GL, and the window tells the game its size only after
-    // that (publish).
+    // that (publish). The scene's sounds are made on a thread of their own, started here: once
+    // the driver library is loading, starting a thread waits until the load is done.
+    Synth::startClipsInBackground();
     Steady::time_point workerStart{}, profileOpen{}, sceneBuilt{};
-    std::future<std::unique_ptr<Session>> built = std::async(std::launch::async, [&] {
-        workerStart = Steady::now();
-        if (run.openProfile) run.openProfile();
-        profileOpen = Steady::now();
-        auto made = startGameSession({.seed = run.seed, .beforeLoad = run.beforeLoad});
-        sceneBuilt = Steady::now();
-        return made;
+    std::promise<std::unique_ptr<Session>> made;
+    std::future<std::unique_ptr<Session>> built = made.get_future();
+    // Joined when this function returns; the session is handed over as soon as it is built.
+    std::future<void> worker = std::async(std::launch::async, [&] {
+        try {
+            workerStart = Steady::now();
+            if (run.openProfile) run.openProfile();
+            profileOpen = Steady::now();
+            auto session = startGameSession({.seed = run.seed, .beforeLoad = run.beforeLoad});
+            sceneBuilt = Steady::now();
+            made.set_value(std::move(session));
+        } catch (...) {
+            made.set_exception(std::current_exception());
+            return;
+        }
+        // The worker is idle until the window is up otherwise. The driver's context, the
+        // programs and the first frame's textures take about 18 MB of fresh heap on the window's
+        // thread, and so find most of it faulted in.
+        prefaultHeap(16 << 20);
     });
     WindowConfig config;
     config.fullscreen = run.fullscreen;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace rf {
@@ -21,7 +22,8 @@ void CanvasPrep::paintImages(const std::vector<CanvasLayer>& layers) {
     std::unordered_set<const Texture*> seen;
     for (const CanvasLayer& layer : layers) {
         for (Graphic* g : layer.graphics) {
-            auto* img = dynamic_cast<Image*>(g);
+            // Nothing derives from Image: its exact type answers what a cast would, cheaper.
+            auto* img = typeid(*g) == typeid(Image) ? static_cast<Image*>(g) : nullptr;
             if (!img || img->color.a <= 0.0f || !img->sprite) continue;
             const TextureRef& t = img->sprite->texture;
             if (!t || !t->paint || !seen.insert(t.get()).second) continue;

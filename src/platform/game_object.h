@@ -119,6 +119,7 @@ class GameObject : public Object {
     }
 
     Scene* scene_;
+    uint64_t sequence_ = 0;  // creation order among the scene's objects
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;

@@ -14,8 +14,9 @@ constexpr int kMaxParticlesPerSystem = 2000;
 void ParticleSimulator::update(const Scene& scene, float dt) {
     dt = std::clamp(dt, 0.0f, 0.1f);
     std::unordered_map<const ParticleSystem*, SystemState> next;
-    for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled()) continue;
+    for (Component* c : scene.componentsOfType<ParticleSystem>()) {
+        auto* ps = static_cast<ParticleSystem*>(c);
+        if (!ps->alive() || !ps->isActiveAndEnabled()) continue;
         SystemState s;
         auto it = states_.find(ps);
         if (it != states_.end() && it->second.system.get() == ps) {

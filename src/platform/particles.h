@@ -22,7 +22,7 @@ struct ParticleEmission {
     float spread = 1.0f;  // 0 = straight up, 1 = all directions
 };
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem final : public Behaviour {
   public:
     ParticleEmission emission;
     MaterialRef material;

@@ -118,6 +118,10 @@ class MeshFilter final : public Component {
 class Renderer : public Component {
   public:
     bool enabled = true;
+    // A layer of the view's backdrop: behind all else drawn, and hung under the camera so that it
+    // keeps still on screen. A back end may then compose the backdrop once and show that picture
+    // again while nothing that shapes it changes; where these conditions fail it draws as usual.
+    bool backdrop = false;
     std::vector<MaterialRef> materials;
     MaterialRef sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
     // The renderer then has exactly this one material.
@@ -136,7 +140,7 @@ class MeshRenderer final : public Renderer {
     bool castShadow = false;
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
   public:
     SpriteRef sprite;
     Color color = Color::white();

@@ -64,6 +64,7 @@ void Scene::load() {
 GameObject* Scene::createObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, name));
     GameObject* o = objects_.back().get();
+    o->sequence_ = nextObjectSequence_++;
     if (parent) o->transform().setParent(parent, false);
     return o;
 }
@@ -88,8 +89,39 @@ GameObject* Scene::instantiate(const Template& t, Transform* parent, const Vec3&
     return root;
 }
 
+bool Scene::keptBefore(const Component* a, const Component* b) {
+    const uint64_t oa = a->gameObject()->sequence_, ob = b->gameObject()->sequence_;
+    if (oa != ob) return oa < ob;
+    return a->sequence_ < b->sequence_;
+}
+
+const std::vector<Component*>& Scene::kept(const std::type_info& type) const {
+    auto [it, made] = kept_.try_emplace(std::type_index(type));
+    KeptList& list = it->second;
+    if (made) {
+        for (const auto& o : objects_) {
+            for (const auto& owned : o->components()) {
+                Component& c = *owned;
+                if (c.alive() && typeid(c) == type) list.items.push_back(&c);
+            }
+        }
+    } else if (!list.sorted) {
+        std::stable_sort(list.items.begin(), list.items.end(), keptBefore);
+    }
+    list.sorted = true;
+    return list.items;
+}
+
 void Scene::registerComponent(Component* c, bool behaviour) {
     c->sequence_ = nextSequence_++;
+    if (!kept_.empty()) {
+        auto it = kept_.find(std::type_index(typeid(*c)));
+        if (it != kept_.end()) {
+            KeptList& list = it->second;
+            if (!list.items.empty() && keptBefore(c, list.items.back())) list.sorted = false;
+            list.items.push_back(c);
+        }
+    }
     if (behaviour) {
         auto* b = static_cast<Behaviour*>(c);
         pendingBehaviours_.push_back(b);
@@ -461,6 +493,10 @@ void Scene::compact() {
             pendingBehaviours_.end());
     }
     // Dead objects are only freed below, so these pointers are still good.
+    if (!componentsDiedOn_.empty()) {
+        for (auto& [_, list] : kept_)
+            std::erase_if(list.items, [](const Component* c) { return !c->alive(); });
+    }
     for (GameObject* o : componentsDiedOn_) {
         if (!o->alive()) continue;
         auto& cs = o->components_;
@@ -508,9 +544,10 @@ GameObject* Scene::findIncludingInactive(const std::string& name) const {
     return nullptr;
 }
 
+// The tag before the activity, as in find(): the renderer asks for the camera every frame.
 GameObject* Scene::findWithTag(const std::string& tag) const {
     for (const auto& o : objects_) {
-        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+        if (o->tag() == tag && o->alive() && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -518,7 +555,7 @@ GameObject* Scene::findWithTag(const std::string& tag) const {
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+        if (o->tag() == tag && o->alive() && o->activeInHierarchy()) out.push_back(o.get());
     }
     return out;
 }

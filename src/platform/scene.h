@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -56,11 +59,14 @@ class Scene {
     GameObject* findIncludingInactive(const std::string& name) const;
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    // The components are looked at before the object's activity: finding that means walking up
+    // to the root, and most objects of a tall tower have none of the type asked for.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (T* t = o->getComponent<T>()) return t;
+            if (!o->alive()) continue;
+            T* t = o->getComponent<T>();
+            if (t && (includeInactive || o->activeInHierarchy())) return t;
         }
         return nullptr;
     }
@@ -68,11 +74,24 @@ class Scene {
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->getComponents<T>())
-                out.push_back(t);
+            if (!o->alive()) continue;
+            const size_t before = out.size();
+            for (const auto& c : o->components()) {
+                if (T* t = GameObject::as<T>(*c)) out.push_back(t);
+            }
+            if (out.size() != before && !includeInactive && !o->activeInHierarchy())
+                out.resize(before);
         }
         return out;
+    }
+    // Every component of the final type T not yet destroyed, active or not, in the order of
+    // findObjectsOfType(true). The list is made on the first call and then kept as components
+    // come and go, for whoever asks every frame (the renderer): a scan of a tall tower's objects
+    // is a few thousand cache misses. Valid until the next phase of the frame.
+    template <class T>
+    const std::vector<Component*>& componentsOfType() const {
+        static_assert(std::is_final_v<T>, "kept lists are of exact types: make the class final");
+        return kept(typeid(T));
     }
     size_t objectCount() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -125,6 +144,9 @@ class Scene {
     };
 
     void registerComponent(Component* c, bool behaviour);
+    const std::vector<Component*>& kept(const std::type_info& type) const;
+    // The order of findObjectsOfType: the objects' creation, then their components'.
+    static bool keptBefore(const Component* a, const Component* b);
     void wake(Component* c);
     void deliverEnable(GameObject* root, bool active);
     void runUpdates(bool late);
@@ -165,6 +187,13 @@ class Scene {
     std::vector<GameObject*> componentsDiedOn_;
     bool behavioursDied_ = false;
     bool objectsDied_ = false;
+    // The lists componentsOfType() keeps; `sorted` false once a component joined an older object.
+    struct KeptList {
+        std::vector<Component*> items;
+        bool sorted = true;
+    };
+    mutable std::unordered_map<std::type_index, KeptList> kept_;
+    uint64_t nextObjectSequence_ = 1;
 };
 
 }  // namespace rf

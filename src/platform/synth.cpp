@@ -264,12 +264,23 @@ struct BackgroundClips {
 };
 }  // namespace
 
-AudioClipRef Synth::clipInBackground(const std::string& name) {
+namespace {
+BackgroundClips& backgroundClips() {
     static BackgroundClips background;
+    return background;
+}
+}  // namespace
+
+AudioClipRef Synth::clipInBackground(const std::string& name) {
+    const BackgroundClips& background = backgroundClips();
     auto it = background.clips.find(name);
     if (it != background.clips.end()) return it->second;
     PlatformLog::error("sound: no synthesised clip named \"" + name + "\"");
     return nullptr;
+}
+
+void Synth::startClipsInBackground() {
+    backgroundClips();
 }
 
 const std::vector<std::string>& Synth::names() {

@@ -20,6 +20,11 @@ class Synth {
     // call, that makes every clip in turn: a scene can hand its sources their clips without
     // waiting for any. AudioClip::ready() waits for one. The same clip object on every call.
     static AudioClipRef clipInBackground(const std::string& name);
+    // Starts that worker now if it has not started. Starting a thread waits while another
+    // thread is loading a shared library (the C library holds its TLS lock for the whole load,
+    // library constructors included), so a scene built beside a window whose GL driver is
+    // loading would stall for the whole load in its first clipInBackground: call this before.
+    static void startClipsInBackground();
     static const std::vector<std::string>& names();
 };
 

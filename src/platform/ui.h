@@ -74,7 +74,7 @@ class Graphic : public Component {
     bool raycastTarget = true;  // can be hit by the pointer
 };
 
-class Text : public Graphic {
+class Text final : public Graphic {
   public:
     std::string text;
     std::string font = "Sans";
@@ -89,7 +89,7 @@ class Text : public Graphic {
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
   public:
     SpriteRef sprite;
     ImageType type = ImageType::Simple;

@@ -60,10 +60,14 @@ bool contains(const Rect& r, Vec2 p) {
 
 std::vector<CanvasLayer> collectCanvasLayers(const Scene& scene) {
     std::vector<CanvasLayer> layers;
-    for (const auto& o : scene.objects()) {
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        Canvas* canvas = o->getComponent<Canvas>();
-        if (!canvas || hasCanvasAncestor(*o)) continue;
+    for (Component* c : scene.componentsOfType<Canvas>()) {
+        auto* canvas = static_cast<Canvas*>(c);
+        const GameObject* o = canvas->gameObject();
+        // An object's first canvas stands for it, as getComponent finds it.
+        if (!canvas->alive() || o->getComponent<Canvas>() != canvas || !o->activeInHierarchy() ||
+            hasCanvasAncestor(*o)) {
+            continue;
+        }
         CanvasLayer layer;
         layer.canvas = canvas;
         collectGraphics(*o, layer.graphics);

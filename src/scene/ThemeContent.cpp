@@ -323,11 +323,14 @@ constexpr float kBackdropDistance = 150.0f;
 constexpr float kBackdropWidth = 360.0f;
 constexpr float kBackdropHeight = 220.0f;
 
-GameObject* quadObject(Scene& s, const std::string& name, Transform* parent, MeshRef mesh,
-                       MaterialRef m) {
+// A layer of a backdrop, hung under the view (so the renderer may compose it once).
+GameObject* backdropLayer(Scene& s, const std::string& name, Transform* parent, MeshRef mesh,
+                          MaterialRef m) {
     GameObject* o = s.createObject(name, parent);
     o->addComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    o->addComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
+    auto* r = o->addComponent<MeshRenderer>();
+    r->setSharedMaterial(std::move(m));
+    r->backdrop = true;
     return o;
 }
 
@@ -360,8 +363,8 @@ Template backdropTemplate(const ThemeLook& look, bool ownGround) {
         backdropQuad(kBackdropDistance - 1.0f, kBackdropWidth, kBackdropHeight, 2.0f);
     return Templates::add(name, [=](Scene& s) {
         GameObject* root = s.createObject(name);
-        quadObject(s, "Ground", &root->transform(), groundMesh, ground);
-        quadObject(s, "Motif", &root->transform(), motifMesh, motif);
+        backdropLayer(s, "Ground", &root->transform(), groundMesh, ground);
+        backdropLayer(s, "Motif", &root->transform(), motifMesh, motif);
         return root;
     });
 }
@@ -420,9 +423,9 @@ void installThemes(Scene& scene, ChangeThemes& themes, Transform* viewAnchor) {
     themes.m_BackGroundParent = back;
     themes.m_EffectParent = effects;
     themes.m_BackGroundBase =
-        quadObject(scene, "BackGroundBase", &back->transform(),
-                   backdropQuad(kBackdropDistance, kBackdropWidth, kBackdropHeight, 1.0f),
-                   sharedMaterials().backgroundRef);
+        backdropLayer(scene, "BackGroundBase", &back->transform(),
+                      backdropQuad(kBackdropDistance, kBackdropWidth, kBackdropHeight, 1.0f),
+                      sharedMaterials().backgroundRef);
 
     Transform* holder = &themes.gameObject()->transform();
     const auto& looks = levelThemes();

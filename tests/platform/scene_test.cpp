@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/statics.h"
 
 namespace rf {
@@ -113,6 +114,49 @@ TEST_F(SceneTest, DestroyingParentDestroysChildrenAndFindsSkipInactive) {
     EXPECT_FALSE(hc);
     engine.step();
     EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+// The kept list must name what a scan finds, in the scan's order, through every way components
+// come and go: a stale entry is a freed component the renderer would draw from.
+TEST_F(SceneTest, KeptComponentListFollowsTheScanThroughAddsDestroysAndReloads) {
+    auto scanned = [&] {
+        std::vector<Component*> out;
+        for (MeshRenderer* m : scene.findObjectsOfType<MeshRenderer>(true))
+            out.push_back(m);
+        return out;
+    };
+    auto kept = [&] {
+        std::vector<Component*> out;
+        for (Component* c : scene.componentsOfType<MeshRenderer>()) {
+            if (c->alive()) out.push_back(c);
+        }
+        return out;
+    };
+    scene.setBuilder([](Scene& s) { s.createObject("built")->addComponent<MeshRenderer>(); });
+    scene.load();
+    GameObject* a = scene.createObject("a");
+    MeshRenderer* first = a->addComponent<MeshRenderer>();
+    GameObject* b = scene.createObject("b");
+    b->addComponent<MeshRenderer>();
+    scene.createObject("hidden")->addComponent<MeshRenderer>()->gameObject()->setActive(false);
+    EXPECT_EQ(kept(), scanned());
+
+    a->addComponent<MeshRenderer>();  // an older object's second renderer goes before b's
+    scene.createObject("late")->addComponent<MeshRenderer>();
+    EXPECT_EQ(kept(), scanned());
+    EXPECT_EQ(kept().size(), 6u);
+
+    scene.destroy(b);
+    scene.destroy(first);
+    EXPECT_EQ(kept(), scanned());  // gone at the end of the frame, not yet
+    engine.step();
+    EXPECT_EQ(kept(), scanned());
+    EXPECT_EQ(scene.componentsOfType<MeshRenderer>().size(), 4u);  // the dead ones are dropped
+
+    scene.reload();
+    engine.step();
+    EXPECT_EQ(kept(), scanned());
+    EXPECT_EQ(scene.componentsOfType<MeshRenderer>().size(), 1u);
 }
 
 TEST_F(SceneTest, ReloadKeepsSurvivorsAndRebuilds) {

@@ -8,7 +8,8 @@
 // clip planes, background colour and viewport rectangle (offsets included); every canvas scaled
 // from its reference resolution and centred; images with sprite, colour, fill (horizontal,
 // vertical, radial 360) and rounded corners; text with fallback fonts, alignment, wrapping,
-// bold, outline and colour tags; immediate-mode labels.
+// bold, outline and colour tags; immediate-mode labels; a backdrop (Renderer::backdrop) composed
+// once and shown as one picture while nothing that shapes it changes.
 // Does not support: shadows, more than one camera or light, sub-meshes (a renderer's first
 // material draws the whole mesh), 9-sliced sprites, masks, mesh trails.
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -144,45 +146,68 @@ void main() {
 }
 )";
 
-// One unit quad placed by uRect (pixels, from the bottom-left corner of the drawable).
+// The composed backdrop, copied pixel for pixel: the picture has the drawable's size, so a
+// fragment's window position is its texel. Drawn with kFlatVs, as the layers were, so that it
+// covers the very pixels of the ground and writes the very same depths.
+const char* kCopyFs = R"(
+uniform highp sampler2D uPicture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+// Canvas quads: each a unit square placed by aRect (pixels, from the bottom-left corner of the
+// drawable), its colour and shape carried by its vertices rather than by uniforms, so a frame's
+// quads go out in a few calls. A software driver keeps a copy of its whole shader state (tens of
+// kilobytes) for every call whose uniforms changed, and a canvas used to change them every quad.
 const char* kUiVs = R"(
 layout(location = 0) in vec2 aLocal;
-uniform vec4 uRect;
+layout(location = 1) in vec4 aRect;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;  // corner radius, fill amount, fill kind, textured
 uniform vec2 uScreen;
 out vec2 vLocal;
+flat out vec4 vRect;
+flat out vec4 vColor;
+flat out vec4 vShape;
 void main() {
     vLocal = aLocal;
-    vec2 p = uRect.xy + aLocal * uRect.zw;
+    vRect = aRect;
+    vColor = aColor;
+    vShape = aShape;
+    vec2 p = aRect.xy + aLocal * aRect.zw;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* kUiFs = R"(
 in vec2 vLocal;
+flat in vec4 vRect;
+flat in vec4 vColor;
+flat in vec4 vShape;
 uniform sampler2D uTex;
-uniform int uTextured;
-uniform vec4 uColor;
-uniform vec2 uSize;
-uniform float uRadius;
-uniform int uFill;
-uniform float uAmount;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    if (uFill == 1 && vLocal.x > uAmount) discard;
-    if (uFill == 2 && vLocal.y > uAmount) discard;
-    if (uFill == 3) {
+    float radius = vShape.x;
+    float amount = vShape.y;
+    float fill = vShape.z;
+    vec2 size = vRect.zw;
+    if (fill == 1.0 && vLocal.x > amount) discard;
+    if (fill == 2.0 && vLocal.y > amount) discard;
+    if (fill == 3.0) {
         // Radial fill from the bottom, clockwise on screen.
         vec2 c = vLocal - 0.5;
         float a = atan(-c.x, -c.y);
         if (a < 0.0) a += 6.28318530718;
-        if (a > uAmount * 6.28318530718) discard;
+        if (a > amount * 6.28318530718) discard;
     }
-    vec4 col = uColor;
-    if (uTextured == 1) col *= texture(uTex, vec2(vLocal.x, 1.0 - vLocal.y));
-    if (uRadius > 0.0) {
-        vec2 p = (vLocal - 0.5) * uSize;
-        vec2 q = abs(p) - (uSize * 0.5 - vec2(uRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    vec4 col = vColor;
+    if (vShape.w == 1.0) col *= texture(uTex, vec2(vLocal.x, 1.0 - vLocal.y));
+    if (radius > 0.0) {
+        vec2 p = (vLocal - 0.5) * size;
+        vec2 q = abs(p) - (size * 0.5 - vec2(radius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         col.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (col.a <= 0.0) discard;
@@ -396,8 +421,16 @@ struct InstanceData {
     float model[16];
     float normal[9];
 };
-constexpr GLuint kInstanceAttrib = 4;  // aModel takes 4..7, aNormalMat 8..10
+constexpr GLuint kInstanceAttrib = 4;
+constexpr size_t kUiFloats = 14;  // per canvas vertex: corner 2, rect 4, colour 4, shape 4  //
+                                  // aModel takes 4..7, aNormalMat 8..10
 constexpr GLuint kInstanceAttribs = 7;
+
+// Nothing derives from the widget types: the exact type answers what a cast would, cheaper.
+template <class T>
+T* exactly(Graphic* g) {
+    return typeid(*g) == typeid(T) ? static_cast<T*>(g) : nullptr;
+}
 
 InstanceData instanceOf(const Mat4& model) {
     InstanceData d;
@@ -513,13 +546,89 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
 
 }  // namespace
 
+// One renderer's draw in the world pass.
+struct DrawItem {
+    GpuMesh* gm;
+    Mat4 model;
+    const Material* mat;
+    Color tint;
+    bool unlit;
+    GLuint tex;
+    bool additive;
+    float depth;                             // of its centre along the view
+    const MeshRenderer* backdrop = nullptr;  // set for a layer of the backdrop
+};
+
+// What a composed backdrop was made from: while all of it stays the same, so does the picture.
+struct BackdropLayer {
+    MeshRef mesh;  // held, so that no other mesh can take its address while the picture lasts
+    uint64_t meshVersion = 0;
+    MaterialRef material;
+    Color color;
+    TextureRef texture;
+    uint64_t textureVersion = 0;
+    bool additive = false;
+    // As the vertex shader gets it. Not its pose relative to the camera: a moving camera changes
+    // the rounding of the world matrices, and with it a few of the layers' pixels by a level.
+    Mat4 model{1.0f};
+    bool operator==(const BackdropLayer&) const = default;
+};
+
+struct BackdropKey {
+    std::vector<BackdropLayer> layers;  // the ground, then the blended layers back to front
+    Mat4 viewProj{1.0f};
+    Rect rect;  // the camera's viewport rectangle, fractions of the drawable
+    int width = 0, height = 0;
+    Color clear;
+    bool operator==(const BackdropKey&) const = default;
+};
+
+// The backdrop's layers as the screen showed them, kept at the drawable's size. They fill the view
+// from far behind the world, and a software rasteriser shades each of their pixels every frame (a
+// bilinear fetch for the ground, a fetch and a blend for each layer over it): one fetch of this
+// picture instead saves most of that.
+struct BackdropPicture {
+    GLuint texture = 0;
+    GLuint coverage = 0;  // query: did any pixel of the viewport stay uncovered by the ground?
+    int width = 0, height = 0;
+    bool alpha = false;  // the screen has an alpha channel, and so has the picture
+    BackdropKey key;     // what the picture was composed from
+    BackdropKey last;    // what the frame before would have composed it from
+    enum class State {
+        None,      // nothing composed
+        Checking,  // composed; the coverage query has not answered yet
+        Ready,     // shown instead of the layers
+        Unfit,     // the ground leaves pixels uncovered: the layers draw as usual
+    } state = State::None;
+};
+
+// How this frame draws the backdrop, from planBackdrop. With either flag set the layers are out
+// of the frame's lists and their instances follow the lists'.
+struct BackdropPlan {
+    std::vector<DrawItem> layers;  // the ground, then the blended layers back to front
+    bool compose = false;          // draw the layers first and keep the picture
+    bool copy = false;             // draw the picture through the ground's mesh
+};
+
 struct GlRenderer::Impl {
     bool ok = false;
     long frames = 0;
     Program mesh, meshPlain, flat, ui;  // meshPlain: lit without a texture
+    Program blit;                       // the composed backdrop onto the screen
     GLuint current = 0;                 // the program in use while the world is drawn
     GLuint uiVao = 0, uiVbo = 0;
+    GLuint farVao = 0, farVbo = 0;  // the viewport as a strip on the far plane, in clip space
+    // This frame's canvas quads, six vertices each, and the runs that share a texture.
+    struct UiRun {
+        GLuint tex;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<float> uiVertices;
+    std::vector<UiRun> uiRuns;
+    size_t uiCapacity = 0;
     GLuint particleVao = 0, particleVbo = 0;
+    std::vector<float> particleVertices;  // this frame's, kept for its room
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
@@ -546,6 +655,7 @@ struct GlRenderer::Impl {
     Mat4 viewProj{1.0f};
     Vec3 eye{0.0f};
     Vec3 camRight{1, 0, 0}, camUp{0, 1, 0};
+    BackdropPicture backdrop;
 
     bool init(const std::filesystem::path& programFile);
     void release();
@@ -561,6 +671,17 @@ struct GlRenderer::Impl {
     void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
                   bool forceUnlit, GLuint tex);
     void drawParticles(Scene& scene);
+    // Whether this frame composes the backdrop, shows the composed picture, or neither (the
+    // layers then stay in `opaque` and `blended`). Takes the frame's sorted lists before their
+    // instances are uploaded.
+    BackdropPlan planBackdrop(const Camera& cam, std::vector<DrawItem>& opaque,
+                              std::vector<DrawItem>& blended);
+    // Draws the layers, whose instances start at `instance`, onto the cleared screen before
+    // anything else, and keeps what they make there.
+    void composeBackdrop(const BackdropPlan& plan, size_t instance);
+    // The picture through the ground's mesh, whose instance is at `instance`.
+    void drawBackdropCopy(const GpuMesh& ground, size_t instance);
+    void releaseBackdrop();
     void use(Program& p) {
         if (current != p.id) glUseProgram(p.id);
         current = p.id;
@@ -575,14 +696,19 @@ struct GlRenderer::Impl {
     void drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
                   bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
                   const Rect& px);
+    // Queues one canvas quad; flushQuads draws the queue in order, a call per texture run.
     void drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill,
                   float amount);
+    void flushQuads();
 };
 
 bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
     const std::string meshFsTextured = std::string("#define TEXTURED\n") + kMeshFs;
-    const std::vector<ProgramFile::Source> sources = {
-        {kMeshVs, meshFsTextured.c_str()}, {kMeshVs, kMeshFs}, {kFlatVs, kFlatFs}, {kUiVs, kUiFs}};
+    const std::vector<ProgramFile::Source> sources = {{kMeshVs, meshFsTextured.c_str()},
+                                                      {kMeshVs, kMeshFs},
+                                                      {kFlatVs, kFlatFs},
+                                                      {kUiVs, kUiFs},
+                                                      {kFlatVs, kCopyFs}};
     const ProgramFile file(programFile, sources);
     std::vector<GLuint> programs = file.load(sources.size());
     if (programs.empty()) {
@@ -595,15 +721,31 @@ bool GlRenderer::Impl::init(const std::filesystem::path& programFile) {
     meshPlain.id = programs[1];
     flat.id = programs[2];
     ui.id = programs[3];
+    blit.id = programs[4];
 
-    const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    {
+        const GLsizei stride = kUiFloats * sizeof(float);
+        const GLint sizes[] = {2, 4, 4, 4};
+        size_t offset = 0;
+        for (GLuint a = 0; a < 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, offsetOf(offset));
+            offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+        }
+    }
+
+    const float far[] = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
+    glGenVertexArrays(1, &farVao);
+    glGenBuffers(1, &farVbo);
+    glBindVertexArray(farVao);
+    glBindBuffer(GL_ARRAY_BUFFER, farVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof far, far, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), offsetOf(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), offsetOf(0));
 
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &particleVao);
@@ -665,6 +807,8 @@ void GlRenderer::Impl::release() {
     glDeleteTextures(1, &softDot);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &farVao);
+    glDeleteBuffers(1, &farVbo);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleVbo);
     glDeleteBuffers(1, &instanceVbo);
@@ -672,6 +816,8 @@ void GlRenderer::Impl::release() {
     glDeleteProgram(meshPlain.id);
     glDeleteProgram(flat.id);
     glDeleteProgram(ui.id);
+    glDeleteProgram(blit.id);
+    releaseBackdrop();
     if (lastFrameDone) glDeleteSync(lastFrameDone);
     lastFrameDone = nullptr;
 }
@@ -919,19 +1065,11 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     // Only what may show is drawn; opaque pieces are sorted so that the ones sharing a
     // material, texture and mesh (every ring of a template) go out as one instanced call.
     const Frustum frustum(viewProj);
-    struct Item {
-        GpuMesh* gm;
-        Mat4 model;
-        const Material* mat;
-        Color tint;
-        bool unlit;
-        GLuint tex;
-        bool additive;
-        float depth;
-    };
+    using Item = DrawItem;
     std::vector<Item> opaque, blended;
-    for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
-        if (!mr->enabled) continue;
+    for (Component* kept : scene.componentsOfType<MeshRenderer>()) {
+        auto* mr = static_cast<MeshRenderer*>(kept);
+        if (!mr->enabled || !mr->alive() || !mr->gameObject()->activeInHierarchy()) continue;
         auto* filter = mr->gameObject()->getComponent<MeshFilter>();
         if (!filter) continue;
         GpuMesh* gm = boundsFor(filter->sharedMesh);
@@ -945,16 +1083,18 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         if (mat && (mat->transparent || mat->additive)) {
             Vec3 c = mr->worldBounds().center;
             blended.push_back({gm, model, mat.get(), Color::white(), false, tex, mat->additive,
-                               glm::dot(c - eye, fwd)});
+                               glm::dot(c - eye, fwd), mr->backdrop ? mr : nullptr});
             continue;
         }
         const Vec3 centre = Vec3(model * Vec4((gm->lo + gm->hi) * 0.5f, 1.0f));
-        opaque.push_back(
-            {gm, model, mat.get(), Color::white(), false, tex, false, glm::dot(centre - eye, fwd)});
+        opaque.push_back({gm, model, mat.get(), Color::white(), false, tex, false,
+                          glm::dot(centre - eye, fwd), mr->backdrop ? mr : nullptr});
     }
     GpuMesh* quadMesh = meshFor(quad);
-    for (SpriteRenderer* sr : scene.findObjectsOfType<SpriteRenderer>()) {
-        if (!sr->enabled || !quadMesh) continue;
+    for (Component* kept : scene.componentsOfType<SpriteRenderer>()) {
+        auto* sr = static_cast<SpriteRenderer*>(kept);
+        if (!sr->enabled || !quadMesh || !sr->alive() || !sr->gameObject()->activeInHierarchy())
+            continue;
         MaterialRef mat = sr->sharedMaterial();
         Mat4 model =
             glm::scale(sr->transform().localToWorldMatrix(), Vec3(sr->size.x, sr->size.y, 1.0f));
@@ -974,12 +1114,16 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    const BackdropPlan backdropPlan = planBackdrop(*cam, opaque, blended);
     instances.clear();
-    instances.reserve(opaque.size() + blended.size());
+    instances.reserve(opaque.size() + blended.size() + backdropPlan.layers.size());
     for (const Item& it : opaque)
         instances.push_back(instanceOf(it.model));
     for (const Item& it : blended)
         instances.push_back(instanceOf(it.model));
+    for (const Item& it : backdropPlan.layers)
+        instances.push_back(instanceOf(it.model));
+    const size_t backdropAt = opaque.size() + blended.size();
     // One buffer that only grows: reallocating it every frame makes the driver keep each old
     // copy until the frame that used it is done.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -991,6 +1135,7 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     }
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    if (backdropPlan.compose) composeBackdrop(backdropPlan, backdropAt);
 
     // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
     struct Batch {
@@ -1024,6 +1169,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
         drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
     }
     glDisable(GL_CULL_FACE);
+    // Last of the opaque, as the ground is (the farthest): nearer pixels keep what they have.
+    if (backdropPlan.copy) drawBackdropCopy(*backdropPlan.layers.front().gm, backdropAt);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (size_t i = 0; i < blended.size(); ++i) {
@@ -1038,6 +1185,206 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     drawParticles(scene);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+// The nearest and farthest depths along `fwd` from `eye` of the world box of an item's mesh.
+std::pair<float, float> depthRange(const DrawItem& it, const Vec3& eye, const Vec3& fwd) {
+    const Vec3 c = Vec3(it.model * Vec4((it.gm->lo + it.gm->hi) * 0.5f, 1.0f));
+    const Vec3 e = (it.gm->hi - it.gm->lo) * 0.5f;
+    const float reach = std::abs(glm::dot(Vec3(it.model[0]), fwd)) * e.x +
+                        std::abs(glm::dot(Vec3(it.model[1]), fwd)) * e.y +
+                        std::abs(glm::dot(Vec3(it.model[2]), fwd)) * e.z;
+    const float d = glm::dot(c - eye, fwd);
+    return {d - reach, d + reach};
+}
+
+}  // namespace
+
+BackdropPlan GlRenderer::Impl::planBackdrop(const Camera& cam, std::vector<DrawItem>& opaque,
+                                            std::vector<DrawItem>& blended) {
+    BackdropPlan plan;
+    BackdropPicture& pic = backdrop;
+    // The picture stands for exactly one opaque layer with blended ones over it.
+    size_t ground = opaque.size();
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        if (!opaque[i].backdrop) continue;
+        if (ground != opaque.size()) return plan;
+        ground = i;
+    }
+    if (ground == opaque.size()) return plan;
+    // The blended layers must lead the blended list, back to front, so that they still go before
+    // everything else blended.
+    size_t layers = 0;
+    while (layers < blended.size() && blended[layers].backdrop)
+        ++layers;
+    for (size_t i = layers; i < blended.size(); ++i) {
+        if (blended[i].backdrop) return plan;
+    }
+
+    const Vec3 fwd = cam.transform().rotation() * Vec3(0, 0, 1);
+    BackdropKey key;
+    key.layers.reserve(1 + layers);
+    float nearest = std::numeric_limits<float>::infinity();
+    auto add = [&](const DrawItem& it) {
+        // A lit layer would change with the light and the eye.
+        if (!it.mat || !it.mat->unlit) return false;
+        const MeshRenderer& r = *it.backdrop;
+        const auto* filter = r.gameObject()->getComponent<MeshFilter>();
+        const MaterialRef material = r.sharedMaterial();
+        if (!filter || !filter->sharedMesh || material.get() != it.mat) return false;
+        BackdropLayer l;
+        l.mesh = filter->sharedMesh;
+        l.meshVersion = l.mesh->version;
+        l.material = material;
+        l.color = material->color();
+        l.texture = material->texture();
+        l.textureVersion = l.texture ? l.texture->version : 0;
+        l.additive = it.additive;
+        l.model = it.model;
+        key.layers.push_back(std::move(l));
+        nearest = std::min(nearest, depthRange(it, eye, fwd).first);
+        return true;
+    };
+    if (!add(opaque[ground])) return plan;
+    for (size_t i = 0; i < layers; ++i) {
+        if (!add(blended[i])) return plan;
+    }
+    // Nothing opaque may reach in among the layers: the picture goes behind all of it. The margin
+    // is far above the rounding of these bounds.
+    const float limit = nearest - 1e-3f * std::abs(nearest);
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        if (i != ground && depthRange(opaque[i], eye, fwd).second >= limit) return plan;
+    }
+    key.viewProj = viewProj;
+    key.rect = cam.rect;  // with the drawable's size, the viewport
+    key.width = width;
+    key.height = height;
+    key.clear = cam.backgroundColor;
+
+    // The layers leave the lists, to be drawn here instead.
+    auto take = [&] {
+        plan.layers.push_back(opaque[ground]);
+        plan.layers.insert(plan.layers.end(), blended.begin(),
+                           blended.begin() + static_cast<std::ptrdiff_t>(layers));
+        opaque.erase(opaque.begin() + static_cast<std::ptrdiff_t>(ground));
+        blended.erase(blended.begin(), blended.begin() + static_cast<std::ptrdiff_t>(layers));
+    };
+    if (pic.state == BackdropPicture::State::None || !(key == pic.key)) {
+        // While the camera moves the key changes every frame: compose only once it holds still.
+        const bool still = key == pic.last;
+        pic.last = std::move(key);
+        if (!still) return plan;
+        pic.key = pic.last;
+        take();
+        plan.compose = true;
+        return plan;
+    }
+    if (pic.state == BackdropPicture::State::Checking) {
+        GLuint answered = 0;
+        glGetQueryObjectuiv(pic.coverage, GL_QUERY_RESULT_AVAILABLE, &answered);
+        if (!answered) return plan;
+        GLuint uncovered = 1;
+        glGetQueryObjectuiv(pic.coverage, GL_QUERY_RESULT, &uncovered);
+        pic.state = uncovered ? BackdropPicture::State::Unfit : BackdropPicture::State::Ready;
+    }
+    if (pic.state != BackdropPicture::State::Ready) return plan;
+    take();
+    plan.copy = true;
+    return plan;
+}
+
+void GlRenderer::Impl::composeBackdrop(const BackdropPlan& plan, size_t instance) {
+    BackdropPicture& pic = backdrop;
+    if (!pic.texture) {
+        glGenTextures(1, &pic.texture);
+        glGenQueries(1, &pic.coverage);
+        // A copy from the screen may not add a channel the screen lacks.
+#if defined(__EMSCRIPTEN__) || defined(RINGFALL_GLES3)
+        const GLenum screen = GL_BACK;
+#else
+        const GLenum screen = glIsDesktop() ? GL_BACK_LEFT : GL_BACK;
+#endif
+        GLint alphaBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, screen,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+        pic.alpha = alphaBits > 0;
+    }
+    if (pic.width != width || pic.height != height) {
+        glBindTexture(GL_TEXTURE_2D, pic.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, pic.alpha ? GL_RGBA8 : GL_RGB8, width, height, 0,
+                     pic.alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        pic.width = width;
+        pic.height = height;
+    }
+    // Onto the screen itself, not an offscreen target: a driver may rasterise the two with
+    // different rounding (Mesa turns the screen upside down), and the picture must be the very
+    // pixels the layers give there. First rather than last: nothing opaque lies in among them,
+    // so the world covers them as it would have.
+    const DrawItem& ground = plan.layers.front();
+    glDisable(GL_BLEND);
+    if (ground.gm->closed) glEnable(GL_CULL_FACE);
+    drawMesh(*ground.gm, instance, 1, ground.mat, ground.tint, ground.unlit, ground.tex);
+    glDisable(GL_CULL_FACE);
+
+    // A quad on the far plane passes only where the ground left the cleared depth: the picture
+    // is shown through the ground's mesh, so any such pixel would lose the layers above it.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    use(blit);
+    glUniformMatrix4fv(blit["uViewProj"], 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttrib4f(kInstanceAttrib + col, col == 0 ? 1.0f : 0.0f, col == 1 ? 1.0f : 0.0f,
+                         col == 2 ? 1.0f : 0.0f, col == 3 ? 1.0f : 0.0f);
+    }
+    glBindVertexArray(farVao);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, pic.coverage);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glEnable(GL_BLEND);
+    for (size_t i = 1; i < plan.layers.size(); ++i) {
+        const DrawItem& it = plan.layers[i];
+        glBlendFunc(GL_SRC_ALPHA, it.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        drawMesh(*it.gm, instance + i, 1, it.mat, it.tint, it.unlit, it.tex);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, pic.texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    pic.state = BackdropPicture::State::Checking;
+}
+
+void GlRenderer::Impl::drawBackdropCopy(const GpuMesh& ground, size_t instance) {
+    use(blit);
+    glUniformMatrix4fv(blit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(blit["uPicture"], 0);
+    glBindTexture(GL_TEXTURE_2D, backdrop.texture);
+    if (ground.closed) glEnable(GL_CULL_FACE);
+    glBindVertexArray(ground.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = instance * sizeof(InstanceData);
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttribPointer(kInstanceAttrib + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              offsetOf(base + col * 4 * sizeof(float)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, ground.count, GL_UNSIGNED_INT, offsetOf(0), 1);
+    glDisable(GL_CULL_FACE);
+    ++drawCalls;
+}
+
+void GlRenderer::Impl::releaseBackdrop() {
+    glDeleteTextures(1, &backdrop.texture);
+    glDeleteQueries(1, &backdrop.coverage);
+    backdrop = BackdropPicture{};
 }
 
 void GlRenderer::Impl::drawParticles(Scene& scene) {
@@ -1057,7 +1404,8 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     // Systems in a row that share a picture and a blend mode go out as one call: their quads
     // keep their order inside it, so the pixels are the same as system by system.
-    std::vector<float> v;
+    std::vector<float>& v = particleVertices;
+    v.clear();
     GLuint batchTex = 0;
     bool batchAdditive = false;
     auto flush = [&] {
@@ -1086,7 +1434,10 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
         if (tex != batchTex || additive != batchAdditive) flush();
         batchTex = tex;
         batchAdditive = additive;
-        v.reserve(v.size() + state.particles.size() * 54);
+        // Written in place: an insert per vertex was most of the particles' cost.
+        const size_t at = v.size();
+        v.resize(at + state.particles.size() * 54);
+        float* out = v.data() + at;
         for (const Particle& p : state.particles) {
             Color c = ParticleSimulator::colorOf(e, p);
             c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
@@ -1096,7 +1447,10 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
                          p.position - rx + uy};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
-                v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+                const float vertex[9] = {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1],
+                                         c.r,    c.g,    c.b,    c.a};
+                std::memcpy(out, vertex, sizeof vertex);
+                out += 9;
             }
         }
     }
@@ -1106,16 +1460,43 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
 
 void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, float radius,
                                 int fill, float amount) {
-    glUniform4f(ui["uRect"], px.x, px.y, px.width, px.height);
-    setColor(ui["uColor"], color);
-    glUniform1i(ui["uTextured"], tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : blank);
-    glUniform2f(ui["uSize"], px.width, px.height);
-    glUniform1f(ui["uRadius"], std::min(radius, 0.5f * std::min(px.width, px.height)));
-    glUniform1i(ui["uFill"], fill);
-    glUniform1f(ui["uAmount"], amount);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++drawCalls;
+    // A quad without a picture never samples, so it joins whatever run is open.
+    if (uiRuns.empty() || (tex && uiRuns.back().tex != tex && uiRuns.back().tex != blank)) {
+        uiRuns.push_back({tex ? tex : blank, static_cast<GLint>(uiVertices.size() / kUiFloats), 0});
+    } else if (tex) {
+        uiRuns.back().tex = tex;
+    }
+    const float r = std::min(radius, 0.5f * std::min(px.width, px.height));
+    const float textured = tex ? 1.0f : 0.0f;
+    // The two triangles a four-corner strip makes, corners in the order the strip had them.
+    static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}};
+    for (const auto& c : kCorners) {
+        uiVertices.insert(uiVertices.end(),
+                          {c[0], c[1], px.x, px.y, px.width, px.height, color.r, color.g, color.b,
+                           color.a, r, amount, static_cast<float>(fill), textured});
+    }
+    uiRuns.back().count += 6;
+}
+
+void GlRenderer::Impl::flushQuads() {
+    if (!uiRuns.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const size_t bytes = uiVertices.size() * sizeof(float);
+        // Grown, never shrunk, for the same reason as the instance buffer.
+        if (bytes > uiCapacity) {
+            uiCapacity = std::max(bytes, 2 * uiCapacity);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices.data());
+        for (const UiRun& run : uiRuns) {
+            glBindTexture(GL_TEXTURE_2D, run.tex);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+            ++drawCalls;
+        }
+    }
+    uiVertices.clear();
+    uiRuns.clear();
 }
 
 void GlRenderer::Impl::drawImage(const Image& img, const Rect& px, float scale) {
@@ -1225,7 +1606,7 @@ std::vector<std::pair<std::string, TextRequest>> GlRenderer::Impl::missingTexts(
     for (const CanvasLayer& layer : layers) {
         CanvasPlacement place = placeCanvas(*layer.canvas, width, height);
         for (Graphic* g : layer.graphics) {
-            auto* txt = dynamic_cast<Text*>(g);
+            auto* txt = exactly<Text>(g);
             auto* rt = g->gameObject()->getComponent<RectTransform>();
             if (!txt || !rt || txt->text.empty() || txt->color.a <= 0.0f) continue;
             want(textCall(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
@@ -1271,9 +1652,9 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
             auto* rt = g->gameObject()->getComponent<RectTransform>();
             if (!rt) continue;
             Rect px = place.toScreenFromBottom(rt->rect());
-            if (auto* img = dynamic_cast<Image*>(g)) {
+            if (auto* img = exactly<Image>(g)) {
                 drawImage(*img, px, place.scale);
-            } else if (auto* txt = dynamic_cast<Text*>(g)) {
+            } else if (auto* txt = exactly<Text>(g)) {
                 drawText(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
                          txt->richText, txt->wrap, txt->alignment, txt->color, px);
             }
@@ -1285,6 +1666,7 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
         drawText(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
                  TextAnchor::UpperLeft, l.color, px);
     }
+    flushQuads();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
