@@ -40,6 +40,9 @@ MeshRef sphereMesh() {
             }
         }
         m->recalculateBounds();
+        // Seen only from outside (the camera never enters the ball), so the opaque pass skips
+        // the far half: about a third of the ball's drawing time in a software driver.
+        m->closed = true;
         return m;
     }();
     return mesh;
