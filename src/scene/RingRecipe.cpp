@@ -112,6 +112,10 @@ MeshRef pieceMesh(const RingDef& def, float arc) {
     b.annulusSector(90.0f - 0.5f * arc, 90.0f + 0.5f * arc, def.innerRadius, def.outerRadius, 0.0f,
                     def.thickness, segments);
     MeshRef mesh = b.finish("ringPiece");
+    // A sector is capped at both ends and seen only from outside, so its inward faces are culled.
+    // Drawn, they won depth ties along the outline now and then, a back face showing through the
+    // front one a shade brighter.
+    mesh->closed = true;
     cache.emplace(key, mesh);
     return mesh;
 }

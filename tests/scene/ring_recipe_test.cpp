@@ -154,6 +154,25 @@ TEST(RingRecipe, CurvesAreSmoothEnoughToLookRound) {
     EXPECT_GE(rim.size(), 72u) << "a full ring needs at least one segment per 5 degrees";
 }
 
+// The renderer culls the inward faces of ring pieces, so each must be a sound closed surface
+// wound outwards, whatever its arc: a whole ring without end caps, a half, a sliver, a split run.
+TEST(RingRecipe, PiecesAreClosedSurfacesWoundOutwards) {
+    Statics::resetAll();
+    Scene scene;
+    const std::vector<RingDef> defs = {{.sectors = "SSSS", .maxPieceArc = 360.0f},
+                                       {.sectors = "SF__"},
+                                       {.sectors = "S___________________"},
+                                       {.sectors = "SSSSSSSF", .maxPieceArc = 100.0f}};
+    for (const RingDef& def : defs) {
+        for (GameObject* p : test::childrenOf(makeRing(scene, def))) {
+            const Mesh* m = test::meshOf(p);
+            ASSERT_TRUE(m) << def.sectors;
+            test::expectWellFormedMesh(*m, std::string(def.sectors) + " " + p->tag());
+            test::expectClosedSurface(*m, std::string(def.sectors) + " " + p->tag());
+        }
+    }
+}
+
 struct DecorationCase {
     const char* tag;
     bool itemHolder;

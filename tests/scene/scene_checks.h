@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -91,6 +94,34 @@ inline void expectWellFormedMesh(const Mesh& m, const std::string& what) {
     }
     EXPECT_NEAR(glm::length(m.bounds.center - (lo + hi) * 0.5f), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::length(m.bounds.extents - (hi - lo) * 0.5f), 0.0f, 1e-3f);
+}
+
+// A mesh the renderer may cull: every edge with area on both sides is walked once each way (by
+// position, since seams and poles repeat vertices; zero-area triangles are never drawn), so no
+// face is open and all of them wind alike.
+inline void expectClosedSurface(const Mesh& m, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(m.closed);
+    auto key = [&](int i) {
+        const Vec3& p = m.vertices[static_cast<size_t>(i)];
+        return std::array<long, 3>{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                                   std::lround(p.z * 1e4f)};
+    };
+    std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> walks;
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const std::array<std::array<long, 3>, 3> k = {key(m.triangles[t]), key(m.triangles[t + 1]),
+                                                      key(m.triangles[t + 2])};
+        if (k[0] == k[1] || k[1] == k[2] || k[2] == k[0]) continue;
+        for (size_t e = 0; e < 3; ++e)
+            ++walks[{k[e], k[(e + 1) % 3]}];
+    }
+    int twice = 0, open = 0;
+    for (const auto& [edge, n] : walks) {
+        if (n != 1) ++twice;
+        if (!walks.count({edge.second, edge.first})) ++open;
+    }
+    EXPECT_EQ(twice, 0) << "edges walked twice the same way";
+    EXPECT_EQ(open, 0) << "edges with one side open";
 }
 
 // A ring piece: a well-formed annulus sector within the ring's section, sitting at the layer
