@@ -147,7 +147,7 @@ class SpriteRenderer final : public Renderer {
     Vec2 size{1, 1};  // world units
 };
 
-class Camera : public Component {
+class Camera final : public Component {
   public:
     Rect rect{0, 0, 1, 1};      // viewport, fractions of the screen
     float fieldOfView = 60.0f;  // vertical, degrees

@@ -1015,11 +1015,21 @@ void GlRenderer::Impl::setLighting(Program& p) {
 }
 
 void GlRenderer::Impl::drawWorld(Scene& scene) {
+    // The first camera tagged as the main one, else the first camera: each object's first, of
+    // active objects, in the order of the scene's finds.
     Camera* cam = nullptr;
-    for (GameObject* go : scene.findGameObjectsWithTag("MainCamera")) {
-        if ((cam = go->getComponent<Camera>())) break;
+    Camera* anyCam = nullptr;
+    for (Component* kept : scene.componentsOfType<Camera>()) {
+        auto* c = static_cast<Camera*>(kept);
+        GameObject* go = c->gameObject();
+        if (!c->alive() || go->getComponent<Camera>() != c || !go->activeInHierarchy()) continue;
+        if (!anyCam) anyCam = c;
+        if (go->tag() == "MainCamera") {
+            cam = c;
+            break;
+        }
     }
-    if (!cam) cam = scene.findObjectOfType<Camera>();
+    if (!cam) cam = anyCam;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     Color bg = cam ? cam->backgroundColor : Color::black();
