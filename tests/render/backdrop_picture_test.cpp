@@ -1,6 +1,6 @@
 // The backdrop kept as one picture (Renderer::backdrop): in a real GL context, a frame drawn with
 // the picture is the frame drawn layer by layer, pixel for pixel, after each change that must make
-// the picture anew.
+// the picture anew; and within a level or two while only the camera it hangs from moves.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -129,9 +129,12 @@ class BackdropPicture : public ::testing::Test {
 
 TEST_F(BackdropPicture, ShowsTheLayersPixelForPixelAfterEachChange) {
     // Applied one after another: each must make the picture of the step before stale.
+    // A camera that moves keeps the picture, which hangs from it: drawn afresh, the new world
+    // matrices round a little differently, and a few pixels may move by a level or two.
     struct Step {
         const char* change;
         std::function<void()> apply;
+        int tolerance = 0;  // levels any channel may differ by
     };
     const std::vector<Step> steps = {
         {"first picture", [] {}},
@@ -152,7 +155,8 @@ TEST_F(BackdropPicture, ShowsTheLayersPixelForPixelAfterEachChange) {
         {"camera moved",
          [&] {
              cam->setPosition({0, -5, -50});
-         }},
+         },
+         2},
         {"narrower field of view",
          [&] { cam->gameObject()->getComponent<Camera>()->fieldOfView = 50; }},
         {"smaller drawable",
@@ -172,7 +176,7 @@ TEST_F(BackdropPicture, ShowsTheLayersPixelForPixelAfterEachChange) {
         size_t differing = 0;
         for (size_t i = 0; i < shown.rgba.size() && i < drawn.rgba.size(); i += 4) {
             for (size_t c = 0; c < 3; ++c) {
-                if (shown.rgba[i + c] != drawn.rgba[i + c]) {
+                if (std::abs(shown.rgba[i + c] - drawn.rgba[i + c]) > step.tolerance) {
                     ++differing;
                     break;
                 }

@@ -568,15 +568,29 @@ struct BackdropLayer {
     TextureRef texture;
     uint64_t textureVersion = 0;
     bool additive = false;
-    // As the vertex shader gets it. Not its pose relative to the camera: a moving camera changes
-    // the rounding of the world matrices, and with it a few of the layers' pixels by a level.
-    Mat4 model{1.0f};
-    bool operator==(const BackdropLayer&) const = default;
+    // Its pose relative to the camera, which it hangs from: the picture lasts while the camera
+    // falls with the ball. Equal within rounding, since the world matrices of a moving camera
+    // round differently every frame; drawn afresh, that rounding moves a few of the layers'
+    // pixels by a level from one frame to the next anyway, and the picture keeps one such frame.
+    Mat4 pose{1.0f};
+    bool operator==(const BackdropLayer& o) const {
+        if (mesh != o.mesh || meshVersion != o.meshVersion || material != o.material ||
+            color != o.color || texture != o.texture || textureVersion != o.textureVersion ||
+            additive != o.additive)
+            return false;
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                const float a = pose[c][r], b = o.pose[c][r];
+                if (std::abs(a - b) > 1e-4f * std::max(1.0f, std::abs(a))) return false;
+            }
+        }
+        return true;
+    }
 };
 
 struct BackdropKey {
     std::vector<BackdropLayer> layers;  // the ground, then the blended layers back to front
-    Mat4 viewProj{1.0f};
+    Mat4 proj{1.0f};
     Rect rect;  // the camera's viewport rectangle, fractions of the drawable
     int width = 0, height = 0;
     Color clear;
@@ -652,7 +666,7 @@ struct GlRenderer::Impl {
     int width = 0, height = 0;
 
     // Camera of this frame.
-    Mat4 viewProj{1.0f};
+    Mat4 view{1.0f}, proj{1.0f}, viewProj{1.0f};
     Vec3 eye{0.0f};
     Vec3 camRight{1, 0, 0}, camUp{0, 1, 0};
     BackdropPicture backdrop;
@@ -1052,9 +1066,9 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     camUp = rot * Vec3(0, 1, 0);
     camRight = rot * Vec3(1, 0, 0);
     // Left-handed throughout: view space looks along +z, like the world.
-    Mat4 view = glm::lookAtLH(eye, eye + fwd, camUp);
+    view = glm::lookAtLH(eye, eye + fwd, camUp);
     float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    Mat4 proj =
+    proj =
         glm::perspectiveLH_NO(cam->fieldOfView * kDeg2Rad, aspect, std::max(cam->nearClip, 0.001f),
                               std::max(cam->farClip, cam->nearClip + 0.01f));
     viewProj = proj * view;
@@ -1252,7 +1266,7 @@ BackdropPlan GlRenderer::Impl::planBackdrop(const Camera& cam, std::vector<DrawI
         l.texture = material->texture();
         l.textureVersion = l.texture ? l.texture->version : 0;
         l.additive = it.additive;
-        l.model = it.model;
+        l.pose = view * it.model;
         key.layers.push_back(std::move(l));
         nearest = std::min(nearest, depthRange(it, eye, fwd).first);
         return true;
@@ -1267,7 +1281,7 @@ BackdropPlan GlRenderer::Impl::planBackdrop(const Camera& cam, std::vector<DrawI
     for (size_t i = 0; i < opaque.size(); ++i) {
         if (i != ground && depthRange(opaque[i], eye, fwd).second >= limit) return plan;
     }
-    key.viewProj = viewProj;
+    key.proj = proj;
     key.rect = cam.rect;  // with the drawable's size, the viewport
     key.width = width;
     key.height = height;
@@ -1282,7 +1296,8 @@ BackdropPlan GlRenderer::Impl::planBackdrop(const Camera& cam, std::vector<DrawI
         blended.erase(blended.begin(), blended.begin() + static_cast<std::ptrdiff_t>(layers));
     };
     if (pic.state == BackdropPicture::State::None || !(key == pic.key)) {
-        // While the camera moves the key changes every frame: compose only once it holds still.
+        // While a layer moves in the view the key changes every frame: compose once it holds
+        // still.
         const bool still = key == pic.last;
         pic.last = std::move(key);
         if (!still) return plan;
