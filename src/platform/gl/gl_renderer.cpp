@@ -421,10 +421,9 @@ struct InstanceData {
     float model[16];
     float normal[9];
 };
-constexpr GLuint kInstanceAttrib = 4;
-constexpr size_t kUiFloats = 14;  // per canvas vertex: corner 2, rect 4, colour 4, shape 4  //
-                                  // aModel takes 4..7, aNormalMat 8..10
+constexpr GLuint kInstanceAttrib = 4;  // aModel takes 4..7, aNormalMat 8..10
 constexpr GLuint kInstanceAttribs = 7;
+constexpr size_t kUiFloats = 14;  // per canvas vertex: corner 2, rect 4, colour 4, shape 4
 
 // Nothing derives from the widget types: the exact type answers what a cast would, cheaper.
 template <class T>
@@ -681,6 +680,8 @@ struct GlRenderer::Impl {
     void sweep();
     void limitFramesInFlight();
     void drawWorld(Scene& scene);
+    // Binds `gm` with its model matrices read from instance `first` on; the byte offset of it.
+    size_t pointModelsAt(const GpuMesh& gm, size_t first);
     // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer.
     void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
                   bool forceUnlit, GLuint tex);
@@ -982,6 +983,17 @@ void GlRenderer::Impl::sweep() {
     }
 }
 
+size_t GlRenderer::Impl::pointModelsAt(const GpuMesh& gm, size_t first) {
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = first * sizeof(InstanceData);
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttribPointer(kInstanceAttrib + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              offsetOf(base + col * 4 * sizeof(float)));
+    }
+    return base;
+}
+
 void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat,
                                 const Color& tint, bool forceUnlit, GLuint tex) {
     Color c = mat ? mat->color() : Color::white();
@@ -998,14 +1010,8 @@ void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const M
         setColor(lit["uSpec"], spec);
     }
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
-    glBindVertexArray(gm.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const size_t base = first * sizeof(InstanceData);
+    const size_t base = pointModelsAt(gm, first);
     const GLsizei stride = sizeof(InstanceData);
-    for (GLuint col = 0; col < 4; ++col) {
-        glVertexAttribPointer(kInstanceAttrib + col, 4, GL_FLOAT, GL_FALSE, stride,
-                              offsetOf(base + col * 4 * sizeof(float)));
-    }
     for (GLuint col = 0; col < 3; ++col) {
         glVertexAttribPointer(
             kInstanceAttrib + 4 + col, 3, GL_FLOAT, GL_FALSE, stride,
@@ -1393,14 +1399,7 @@ void GlRenderer::Impl::drawBackdropCopy(const GpuMesh& ground, size_t instance) 
     glUniform1i(blit["uPicture"], 0);
     glBindTexture(GL_TEXTURE_2D, backdrop.texture);
     if (ground.closed) glEnable(GL_CULL_FACE);
-    glBindVertexArray(ground.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const size_t base = instance * sizeof(InstanceData);
-    const GLsizei stride = sizeof(InstanceData);
-    for (GLuint col = 0; col < 4; ++col) {
-        glVertexAttribPointer(kInstanceAttrib + col, 4, GL_FLOAT, GL_FALSE, stride,
-                              offsetOf(base + col * 4 * sizeof(float)));
-    }
+    pointModelsAt(ground, instance);
     glDrawElementsInstanced(GL_TRIANGLES, ground.count, GL_UNSIGNED_INT, offsetOf(0), 1);
     glDisable(GL_CULL_FACE);
     ++drawCalls;
