@@ -402,6 +402,17 @@ const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
 }
 
+// This frame's data into a buffer that only grows, left bound: reallocating it every frame makes
+// the driver keep each old copy until the frame that used it is done.
+void streamInto(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, 2 * capacity);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void setColor(GLint loc, const Color& c) {
     glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
@@ -1154,17 +1165,8 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     for (const Item& it : backdropPlan.layers)
         instances.push_back(instanceOf(it.model));
     const size_t backdropAt = opaque.size() + blended.size();
-    // One buffer that only grows: reallocating it every frame makes the driver keep each old
-    // copy until the frame that used it is done.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const size_t bytes = instances.size() * sizeof(InstanceData);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, 2 * instanceCapacity);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    if (bytes)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    streamInto(instanceVbo, instanceCapacity, instances.data(),
+               instances.size() * sizeof(InstanceData));
     if (backdropPlan.compose) composeBackdrop(backdropPlan, backdropAt);
 
     // Batches nearest first: a software rasteriser then skips most hidden pixels by depth.
@@ -1504,15 +1506,7 @@ void GlRenderer::Impl::drawQuad(const Rect& px, const Color& color, GLuint tex, 
 
 void GlRenderer::Impl::flushQuads() {
     if (!uiRuns.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        const size_t bytes = uiVertices.size() * sizeof(float);
-        // Grown, never shrunk, for the same reason as the instance buffer.
-        if (bytes > uiCapacity) {
-            uiCapacity = std::max(bytes, 2 * uiCapacity);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr,
-                         GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiVertices.data());
+        streamInto(uiVbo, uiCapacity, uiVertices.data(), uiVertices.size() * sizeof(float));
         for (const UiRun& run : uiRuns) {
             glBindTexture(GL_TEXTURE_2D, run.tex);
             glDrawArrays(GL_TRIANGLES, run.first, run.count);
