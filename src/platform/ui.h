@@ -34,7 +34,7 @@ class RectTransform final : public Component {
     float width() const { return rect().width; }
 };
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
   public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;  // 0 = match width, 1 = match height

@@ -23,7 +23,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -413,6 +415,14 @@ void streamInto(GLuint buffer, size_t& capacity, const void* data, size_t bytes)
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Whether `kept` was made from `live` (or a copy of it): they share one count, and a count that
+// `live` holds cannot have ended. Asks no atomic count, as lock() would: this runs for every
+// renderer every frame.
+template <class T>
+bool sameOwner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& live) {
+    return !kept.owner_before(live) && !live.owner_before(kept);
+}
+
 void setColor(GLint loc, const Color& c) {
     glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
@@ -554,6 +564,48 @@ GLuint uploadRgba(int w, int h, const uint8_t* rgba, bool mipmaps, bool repeat) 
     return id;
 }
 
+// What drawText asks the rasterizer for, and the key its texture is kept under.
+struct TextCall {
+    TextRequest req;
+    std::string key;
+    bool tagged = false;
+    int vert = 0;  // 0 upper, 1 middle, 2 lower
+};
+
+TextCall textCall(const std::string& text, const std::string& family, int pixelSize, bool bold,
+                  bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
+                  const Rect& px) {
+    TextCall c;
+    int a = static_cast<int>(anchor);
+    int h = a % 3;  // 0 left, 1 centre, 2 right
+    c.vert = a / 3;
+    c.tagged = rich && text.find("<color=") != std::string::npos;
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(px.width)) : 0;
+    // Text without colour tags is drawn white and tinted, so fading or recolouring it reuses
+    // the texture; tagged text bakes the base colour in beside the tags.
+    c.key = text + '\x1f' + family + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "") +
+            (outline ? "o" : "") + (rich ? "r" : "") + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
+            std::to_string(h);
+    if (c.tagged) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", static_cast<double>(color.r),
+                      static_cast<double>(color.g), static_cast<double>(color.b),
+                      static_cast<double>(color.a));
+        c.key += buf;
+    }
+    TextRequest& req = c.req;
+    req.text = text;
+    req.family = family;
+    req.pixelSize = pixelSize;
+    req.bold = bold;
+    req.outline = outline;
+    req.richText = rich;
+    req.wrapWidth = wrapWidth;
+    req.alignment = h;
+    req.baseColor = c.tagged ? color : Color::white();
+    return c;
+}
+
 }  // namespace
 
 // One renderer's draw in the world pass.
@@ -652,7 +704,18 @@ struct GlRenderer::Impl {
     std::vector<UiRun> uiRuns;
     size_t uiCapacity = 0;
     GLuint particleVao = 0, particleVbo = 0;
-    std::vector<float> particleVertices;  // this frame's, kept for its room
+    // This frame's particle quads, six vertices each, and the runs that share a picture and a
+    // blend mode. The vector only grows: its first particleFloats floats are this frame's.
+    struct ParticleRun {
+        GLuint tex;
+        bool additive;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<float> particleVertices;
+    size_t particleFloats = 0;
+    std::vector<ParticleRun> particleRuns;
+    size_t particleCapacity = 0;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<InstanceData> instances;  // this frame's, uploaded once before the opaque draws
@@ -714,14 +777,22 @@ struct GlRenderer::Impl {
     }
     // The per-frame uniforms of a lit program (camera, light, ambient).
     void setLighting(Program& p);
-    // The texts of `layers` (and the immediate labels) without a texture yet, once each.
-    std::vector<std::pair<std::string, TextRequest>> missingTexts(
-        const std::vector<CanvasLayer>& layers);
+    // A text this frame draws, from a canvas or an immediate label, made once for both the
+    // rasterising of what is new and the drawing.
+    struct FrameText {
+        const Graphic* graphic;  // null for a label
+        TextCall call;
+        Rect px;
+        Color color;
+        TextTexture* texture;  // its entry in `texts` when it had one; entries keep their place
+    };
+    std::vector<FrameText> frameTexts;  // in drawing order, the labels last
+    void collectTexts(const std::vector<CanvasLayer>& layers);
+    // The texts of frameTexts without a texture yet, once each.
+    std::vector<std::pair<std::string, TextRequest>> missingTexts();
     void drawCanvases(const std::vector<CanvasLayer>& layers);
     void drawImage(const Image& img, const Rect& px, float scale);
-    void drawText(const std::string& text, const std::string& family, int pixelSize, bool bold,
-                  bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
-                  const Rect& px);
+    void drawText(FrameText& t);
     // Queues one canvas quad; flushQuads draws the queue in order, a call per texture run.
     void drawQuad(const Rect& px, const Color& color, GLuint tex, float radius, int fill,
                   float amount);
@@ -853,7 +924,7 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
     t->ensurePixels();
     auto found = textures.find(t.get());
     if (found != textures.end() && found->second.id && found->second.version == t->version &&
-        found->second.source.lock() == t) {
+        sameOwner(found->second.source, t)) {
         return found->second.id;
     }
     t->ensurePixels();
@@ -862,7 +933,7 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
         return 0;
     }
     GpuTexture& g = textures[t.get()];
-    if (g.source.lock() != t) {  // a new texture at a recycled address
+    if (!sameOwner(g.source, t)) {  // a new texture at a recycled address
         if (g.id) glDeleteTextures(1, &g.id);
         g = GpuTexture{};
         g.source = t;
@@ -878,7 +949,7 @@ GLuint GlRenderer::Impl::textureFor(const TextureRef& t) {
 GpuMesh* GlRenderer::Impl::boundsFor(const MeshRef& m) {
     if (!m || m->vertices.empty() || m->triangles.size() < 3) return nullptr;
     GpuMesh& g = meshes[m.get()];
-    if (g.source.lock() != m) {
+    if (!sameOwner(g.source, m)) {
         if (g.vao) {
             glDeleteVertexArrays(1, &g.vao);
             glDeleteBuffers(1, &g.vbo);
@@ -1426,28 +1497,13 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
         glVertexAttrib4f(kInstanceAttrib + col, col == 0 ? 1.0f : 0.0f, col == 1 ? 1.0f : 0.0f,
                          col == 2 ? 1.0f : 0.0f, col == 3 ? 1.0f : 0.0f);
     }
-    glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     // Systems in a row that share a picture and a blend mode go out as one call: their quads
-    // keep their order inside it, so the pixels are the same as system by system.
+    // keep their order inside it, so the pixels are the same as system by system. All of the
+    // frame's quads go up in one upload.
     std::vector<float>& v = particleVertices;
-    v.clear();
-    GLuint batchTex = 0;
-    bool batchAdditive = false;
-    auto flush = [&] {
-        if (v.empty()) return;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                     GL_STREAM_DRAW);
-        if (batchAdditive) {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        } else {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        glBindTexture(GL_TEXTURE_2D, batchTex);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
-        ++drawCalls;
-        v.clear();
-    };
+    particleFloats = 0;
+    particleRuns.clear();
+    constexpr size_t kFloats = 9;  // per vertex: position 3, uv 2, colour 4
     for (const auto& [system, state] : particles.systems()) {
         const ParticleSystem* ps = state.system.get();
         if (!ps || state.particles.empty()) continue;
@@ -1457,12 +1513,16 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
         GLuint tex = mat ? textureFor(mat->texture()) : 0;
         if (!tex) tex = softDot;
         const bool additive = mat && mat->additive;
-        if (tex != batchTex || additive != batchAdditive) flush();
-        batchTex = tex;
-        batchAdditive = additive;
-        // Written in place: an insert per vertex was most of the particles' cost.
-        const size_t at = v.size();
-        v.resize(at + state.particles.size() * 54);
+        const auto first = static_cast<GLint>(particleFloats / kFloats);
+        if (particleRuns.empty() || particleRuns.back().tex != tex ||
+            particleRuns.back().additive != additive) {
+            particleRuns.push_back({tex, additive, first, 0});
+        }
+        const size_t at = particleFloats;
+        particleFloats += state.particles.size() * 6 * kFloats;
+        // Grown, never shrunk: a resize that shrinks and grows again zeroes the room each frame.
+        if (v.size() < particleFloats) v.resize(particleFloats);
+        particleRuns.back().count += static_cast<GLsizei>(state.particles.size() * 6);
         float* out = v.data() + at;
         for (const Particle& p : state.particles) {
             Color c = ParticleSimulator::colorOf(e, p);
@@ -1473,14 +1533,25 @@ void GlRenderer::Impl::drawParticles(Scene& scene) {
                          p.position - rx + uy};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
-                const float vertex[9] = {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1],
-                                         c.r,    c.g,    c.b,    c.a};
+                const float vertex[kFloats] = {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1],
+                                               c.r,    c.g,    c.b,    c.a};
                 std::memcpy(out, vertex, sizeof vertex);
-                out += 9;
+                out += kFloats;
             }
         }
     }
-    flush();
+    glBindVertexArray(particleVao);
+    streamInto(particleVbo, particleCapacity, v.data(), particleFloats * sizeof(float));
+    for (const ParticleRun& run : particleRuns) {
+        if (run.additive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindTexture(GL_TEXTURE_2D, run.tex);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++drawCalls;
+    }
     glBindVertexArray(0);
 }
 
@@ -1533,48 +1604,6 @@ void GlRenderer::Impl::drawImage(const Image& img, const Rect& px, float scale) 
 
 namespace {
 
-// What drawText asks the rasterizer for, and the key its texture is kept under.
-struct TextCall {
-    TextRequest req;
-    std::string key;
-    bool tagged = false;
-    int vert = 0;  // 0 upper, 1 middle, 2 lower
-};
-
-TextCall textCall(const std::string& text, const std::string& family, int pixelSize, bool bold,
-                  bool outline, bool rich, bool wrap, TextAnchor anchor, const Color& color,
-                  const Rect& px) {
-    TextCall c;
-    int a = static_cast<int>(anchor);
-    int h = a % 3;  // 0 left, 1 centre, 2 right
-    c.vert = a / 3;
-    c.tagged = rich && text.find("<color=") != std::string::npos;
-    int wrapWidth = wrap ? std::max(1, static_cast<int>(px.width)) : 0;
-    // Text without colour tags is drawn white and tinted, so fading or recolouring it reuses
-    // the texture; tagged text bakes the base colour in beside the tags.
-    c.key = text + '\x1f' + family + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "") +
-            (outline ? "o" : "") + (rich ? "r" : "") + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
-            std::to_string(h);
-    if (c.tagged) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", static_cast<double>(color.r),
-                      static_cast<double>(color.g), static_cast<double>(color.b),
-                      static_cast<double>(color.a));
-        c.key += buf;
-    }
-    TextRequest& req = c.req;
-    req.text = text;
-    req.family = family;
-    req.pixelSize = pixelSize;
-    req.bold = bold;
-    req.outline = outline;
-    req.richText = rich;
-    req.wrapWidth = wrapWidth;
-    req.alignment = h;
-    req.baseColor = c.tagged ? color : Color::white();
-    return c;
-}
-
 int textPixels(const Text& txt, const CanvasPlacement& place) {
     return std::max(1,
                     static_cast<int>(std::lround(static_cast<float>(txt.fontSize) * place.scale)));
@@ -1582,60 +1611,74 @@ int textPixels(const Text& txt, const CanvasPlacement& place) {
 
 }  // namespace
 
-void GlRenderer::Impl::drawText(const std::string& text, const std::string& family, int pixelSize,
-                                bool bold, bool outline, bool rich, bool wrap, TextAnchor anchor,
-                                const Color& color, const Rect& px) {
-    if (text.empty() || color.a <= 0.0f || !rasterizer || !rasterizer->ready()) return;
-    TextCall call = textCall(text, family, pixelSize, bold, outline, rich, wrap, anchor, color, px);
-    const int h = call.req.alignment, vert = call.vert;
-    const bool tagged = call.tagged;
-    const std::string& key = call.key;
-    auto it = texts.find(key);
-    if (it == texts.end()) {
-        TextBitmap bm;
-        if (!prep.take(key, bm)) bm = rasterizer->render(call.req);
-        TextTexture tt;
-        if (bm.width > 0 && bm.height > 0) {
-            tt.id = uploadRgba(bm.width, bm.height, bm.rgba.data(), false, false);
-            tt.width = bm.width;
-            tt.height = bm.height;
+void GlRenderer::Impl::drawText(FrameText& t) {
+    const int h = t.call.req.alignment, vert = t.call.vert;
+    const std::string& key = t.call.key;
+    if (!t.texture) {
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            TextBitmap bm;
+            if (!prep.take(key, bm)) bm = rasterizer->render(t.call.req);
+            TextTexture tt;
+            if (bm.width > 0 && bm.height > 0) {
+                tt.id = uploadRgba(bm.width, bm.height, bm.rgba.data(), false, false);
+                tt.width = bm.width;
+                tt.height = bm.height;
+            }
+            it = texts.emplace(key, tt).first;
         }
-        it = texts.emplace(key, tt).first;
+        t.texture = &it->second;
     }
-    TextTexture& tt = it->second;
+    TextTexture& tt = *t.texture;
     tt.lastUsed = frames;
     if (!tt.id) return;
+    const Rect& px = t.px;
     float w = static_cast<float>(tt.width), hh = static_cast<float>(tt.height);
     float x = h == 0 ? px.x : h == 2 ? px.x + px.width - w : px.x + (px.width - w) * 0.5f;
     float y = vert == 0 ? px.y + px.height - hh : vert == 2 ? px.y : px.y + (px.height - hh) * 0.5f;
-    Color tint = tagged ? Color(1, 1, 1, 1) : color;
+    Color tint = t.call.tagged ? Color(1, 1, 1, 1) : t.color;
     drawQuad({std::round(x), std::round(y), w, hh}, tint, tt.id, 0.0f, 0, 1.0f);
 }
 
-std::vector<std::pair<std::string, TextRequest>> GlRenderer::Impl::missingTexts(
-    const std::vector<CanvasLayer>& layers) {
-    std::vector<std::pair<std::string, TextRequest>> out;
-    if (!rasterizer || !rasterizer->ready()) return out;
-    std::unordered_set<std::string> seen;
-    auto want = [&](TextCall c) {
-        if (texts.count(c.key) || !seen.insert(c.key).second) return;
-        out.emplace_back(std::move(c.key), std::move(c.req));
+void GlRenderer::Impl::collectTexts(const std::vector<CanvasLayer>& layers) {
+    frameTexts.clear();
+    if (!rasterizer || !rasterizer->ready()) return;
+    auto add = [&](const Graphic* g, TextCall call, const Rect& px, const Color& color) {
+        auto it = texts.find(call.key);
+        frameTexts.push_back(
+            {g, std::move(call), px, color, it == texts.end() ? nullptr : &it->second});
     };
     for (const CanvasLayer& layer : layers) {
         CanvasPlacement place = placeCanvas(*layer.canvas, width, height);
         for (Graphic* g : layer.graphics) {
             auto* txt = exactly<Text>(g);
+            if (!txt || txt->text.empty() || txt->color.a <= 0.0f) continue;
             auto* rt = g->gameObject()->getComponent<RectTransform>();
-            if (!txt || !rt || txt->text.empty() || txt->color.a <= 0.0f) continue;
-            want(textCall(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
-                          txt->richText, txt->wrap, txt->alignment, txt->color,
-                          place.toScreenFromBottom(rt->rect())));
+            if (!rt) continue;
+            const Rect px = place.toScreenFromBottom(rt->rect());
+            add(g,
+                textCall(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
+                         txt->richText, txt->wrap, txt->alignment, txt->color, px),
+                px, txt->color);
         }
     }
     for (const GuiLabel& l : ImmediateGui::labels()) {
         if (l.text.empty() || l.color.a <= 0.0f) continue;
-        want(textCall(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
-                      TextAnchor::UpperLeft, l.color, l.rect));
+        const Rect px{l.rect.x, static_cast<float>(height) - l.rect.y - l.rect.height, l.rect.width,
+                      l.rect.height};
+        add(nullptr,
+            textCall(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
+                     TextAnchor::UpperLeft, l.color, px),
+            px, l.color);
+    }
+}
+
+std::vector<std::pair<std::string, TextRequest>> GlRenderer::Impl::missingTexts() {
+    std::vector<std::pair<std::string, TextRequest>> out;
+    std::unordered_set<std::string_view> seen;
+    for (const FrameText& t : frameTexts) {
+        if (t.texture || !seen.insert(t.call.key).second) continue;
+        out.emplace_back(t.call.key, t.call.req);
     }
     return out;
 }
@@ -1664,26 +1707,20 @@ void GlRenderer::Impl::drawCanvases(const std::vector<CanvasLayer>& layers) {
     glUniform1i(ui["uTex"], 0);
     glUniform2f(ui["uScreen"], static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(uiVao);
+    size_t next = 0;  // the next of frameTexts to draw
     for (const CanvasLayer& layer : layers) {
         CanvasPlacement place = placeCanvas(*layer.canvas, width, height);
         for (Graphic* g : layer.graphics) {
-            auto* rt = g->gameObject()->getComponent<RectTransform>();
-            if (!rt) continue;
-            Rect px = place.toScreenFromBottom(rt->rect());
-            if (auto* img = exactly<Image>(g)) {
-                drawImage(*img, px, place.scale);
-            } else if (auto* txt = exactly<Text>(g)) {
-                drawText(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
-                         txt->richText, txt->wrap, txt->alignment, txt->color, px);
+            if (next < frameTexts.size() && frameTexts[next].graphic == g) {
+                drawText(frameTexts[next++]);
+            } else if (auto* img = exactly<Image>(g)) {
+                auto* rt = g->gameObject()->getComponent<RectTransform>();
+                if (rt) drawImage(*img, place.toScreenFromBottom(rt->rect()), place.scale);
             }
         }
     }
-    for (const GuiLabel& l : ImmediateGui::labels()) {
-        Rect px{l.rect.x, static_cast<float>(height) - l.rect.y - l.rect.height, l.rect.width,
-                l.rect.height};
-        drawText(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
-                 TextAnchor::UpperLeft, l.color, px);
-    }
+    for (; next < frameTexts.size(); ++next)
+        drawText(frameTexts[next]);
     flushQuads();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -1725,9 +1762,10 @@ void GlRenderer::drawFrame(Scene& scene, int width, int height) {
         // or counter now and then, each a millisecond or so of glyph work.
         const std::vector<CanvasLayer> layers = collectCanvasLayers(scene);
         im.prep.paintImages(layers);
+        im.collectTexts(layers);
         if (im.rasterizer) {
             TextRasterizer* r = im.rasterizer.get();
-            im.prep.rasterise(im.missingTexts(layers),
+            im.prep.rasterise(im.missingTexts(),
                               [r](const TextRequest& req) { return r->render(req); });
         }
         im.drawWorld(scene);
