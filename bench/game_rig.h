@@ -14,6 +14,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/process_memory.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/time.h"
@@ -29,6 +30,10 @@ struct GameRig {
     std::unique_ptr<FrameLoop> loop;
 
     bool openWindow() {
+        // The heap as the game's window process sets it up, before the driver starts its
+        // threads. With the C library's defaults the top of the heap that the driver frees at
+        // each new frame goes back to the system, and is faulted in again while the frame draws.
+        shareOneHeap();
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
             !std::getenv("SDL_VIDEODRIVER")) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
