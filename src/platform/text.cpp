@@ -138,7 +138,9 @@ namespace {
 // pictures were made with; the shortcuts below reproduce them bit for bit. The three colour
 // divisions and the alpha go as one four-lane vector: each lane does the same IEEE steps as
 // the plain per-channel formula (the alpha lane is divided by one), so the bytes are equal.
-void blendPixel(const uint8_t* sp, uint8_t* dp) {
+// The four bytes are returned together: written one by one and read back as a word, they
+// stalled the store-to-load forwarding of every remembered blend.
+uint32_t blendPixel(const uint8_t* sp, const uint8_t* dp) {
     using F4 = float __attribute__((vector_size(16)));
     const float sa = static_cast<float>(sp[3]) / 255.0f;
     const float da = static_cast<float>(dp[3]) / 255.0f;
@@ -150,8 +152,12 @@ void blendPixel(const uint8_t* sp, uint8_t* dp) {
                   0.0f};
     F4 c = (s * sa + d * da * rest) / F4{oa, oa, oa, 1.0f};
     c[3] = oa * 255.0f;
+    uint8_t out[4];
     for (int k = 0; k < 4; ++k)
-        dp[k] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 255.0f));
+        out[k] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 255.0f));
+    uint32_t word = 0;
+    std::memcpy(&word, out, 4);
+    return word;
 }
 
 // A text's outline is its run laid eight times over itself, so most blended pixels land on an
@@ -164,8 +170,10 @@ struct OntoEmpty {
         for (int a = 1; a < 256; ++a) {
             for (int c = 0; c < 256; ++c) {
                 const uint8_t src[4] = {static_cast<uint8_t>(c), 0, 0, static_cast<uint8_t>(a)};
-                uint8_t out[4] = {0, 0, 0, 0};
-                blendPixel(src, out);
+                const uint8_t empty[4] = {0, 0, 0, 0};
+                uint8_t out[4];
+                const uint32_t word = blendPixel(src, empty);
+                std::memcpy(out, &word, 4);
                 color[a][c] = out[0];
                 alpha[a] = out[3];
             }
@@ -237,12 +245,10 @@ void blendOver(TextBitmap& dst, const uint8_t* src, int width, int height, int p
                         const uint64_t key = (static_cast<uint64_t>(s) << 32) | d;
                         Remembered& slot = seen[(key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
                         if (slot.key != key) {
-                            blendPixel(sp, out);
                             slot.key = key;
-                            std::memcpy(&slot.result, out, 4);
-                        } else {
-                            std::memcpy(out, &slot.result, 4);
+                            slot.result = blendPixel(sp, out);
                         }
+                        std::memcpy(out, &slot.result, 4);
                     }
                 }
             }
