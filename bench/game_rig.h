@@ -14,6 +14,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/process_memory.h"
 #include "platform/sdl/frame_host_sdl.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/time.h"
@@ -34,6 +35,9 @@ struct GameRig {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
         PlatformLog::setQuiet(true);
+        // The heap set up as the game sets it before its first thread: with the C library's
+        // defaults, blocks the frame frees and takes again go back to the system in between.
+        shareOneHeap();
         WindowConfig config;
         config.vsync = false;
         window = Window::open(config);
