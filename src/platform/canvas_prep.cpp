@@ -52,16 +52,71 @@ void CanvasPrep::paintImages(const std::vector<CanvasLayer>& layers) {
     }
 }
 
+CanvasPrep::~CanvasPrep() {
+    finish();
+    if (worker_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        worker_.join();
+    }
+}
+
 void CanvasPrep::rasterise(std::vector<std::pair<std::string, TextRequest>> texts,
                            std::function<TextBitmap(const TextRequest&)> render) {
     if (texts.empty() || !render) return;
-    rasteriser_ = std::async(kLaunch, [texts = std::move(texts), render = std::move(render)] {
+    joinRasteriser();  // a batch still running would share `render`
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        batch_ = std::move(texts);
+        render_ = std::move(render);
+        pending_ = true;
+        ready_ = false;
+    }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads: the batch is rasterised where finish() waits for it.
+#else
+    if (!worker_.joinable()) worker_ = std::thread([this] { rasteriseOnWorker(); });
+    wake_.notify_one();
+#endif
+}
+
+void CanvasPrep::rasteriseOnWorker() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !batch_.empty(); });
+        if (stopping_) return;
+        std::vector<std::pair<std::string, TextRequest>> batch = std::move(batch_);
+        batch_.clear();
+        lock.unlock();
         std::vector<std::pair<std::string, TextBitmap>> out;
-        out.reserve(texts.size());
-        for (const auto& [key, req] : texts)
-            out.emplace_back(key, render(req));
-        return out;
-    });
+        out.reserve(batch.size());
+        for (const auto& [key, req] : batch)
+            out.emplace_back(key, render_(req));
+        lock.lock();
+        rasterised_ = std::move(out);
+        ready_ = true;
+        done_.notify_one();
+    }
+}
+
+void CanvasPrep::joinRasteriser() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!pending_) return;
+    if (!worker_.joinable()) {  // no worker thread: the batch is done here
+        for (const auto& [key, req] : batch_)
+            rasterised_.emplace_back(key, render_(req));
+        batch_.clear();
+        ready_ = true;
+    }
+    done_.wait(lock, [this] { return ready_; });
+    pending_ = false;
+    render_ = nullptr;
+    for (auto& [key, bitmap] : rasterised_)
+        texts_.insert_or_assign(std::move(key), std::move(bitmap));
+    rasterised_.clear();
 }
 
 void CanvasPrep::finish() {
@@ -76,10 +131,7 @@ void CanvasPrep::finish() {
         t.version = p.work->version;
     }
     paintings_.clear();
-    if (rasteriser_.valid()) {
-        for (auto& [key, bitmap] : rasteriser_.get())
-            texts_.insert_or_assign(std::move(key), std::move(bitmap));
-    }
+    joinRasteriser();
 }
 
 bool CanvasPrep::take(const std::string& key, TextBitmap& out) {

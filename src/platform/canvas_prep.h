@@ -3,10 +3,13 @@
 // thread. The first frame meets a dozen of each at once, and a panel opening meets a screenful.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,13 +25,15 @@ class CanvasPrep {
     CanvasPrep() = default;
     CanvasPrep(const CanvasPrep&) = delete;
     CanvasPrep& operator=(const CanvasPrep&) = delete;
-    ~CanvasPrep() { finish(); }
+    ~CanvasPrep();
 
     // Starts painting the texture of every shown image of `layers` that is still to be painted.
     // Until finish() such a texture reads as having no pixels yet.
     void paintImages(const std::vector<CanvasLayer>& layers);
     // Starts rasterising `texts` (texture key, request) with `render` on one worker thread, which
-    // is the only one to call it until finish().
+    // is the only one to call it until finish(). The thread is kept from frame to frame: a run
+    // meets new texts every few frames, and starting a thread each time cost the frame more
+    // than a small text takes.
     void rasterise(std::vector<std::pair<std::string, TextRequest>> texts,
                    std::function<TextBitmap(const TextRequest&)> render);
     // Waits for the workers and gives the painted pixels to their textures.
@@ -43,7 +48,18 @@ class CanvasPrep {
     };
     std::vector<Painting> paintings_;
     std::vector<std::future<void>> painters_;
-    std::future<std::vector<std::pair<std::string, TextBitmap>>> rasteriser_;
+    void rasteriseOnWorker();
+    void joinRasteriser();
+
+    // The kept rasteriser thread and the one batch it works on: `pending_` from rasterise()
+    // until the bitmaps are collected, `ready_` once the worker is done with them.
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    bool pending_ = false, ready_ = false, stopping_ = false;
+    std::vector<std::pair<std::string, TextRequest>> batch_;
+    std::function<TextBitmap(const TextRequest&)> render_;
+    std::vector<std::pair<std::string, TextBitmap>> rasterised_;
     std::unordered_map<std::string, TextBitmap> texts_;
 };
 

@@ -32,10 +32,13 @@ struct ColliderCache {
     bool localEmpty = true;
     uint64_t geometryVersion = 0;  // raised by every rebuild of the local geometry
 
-    // World triangles for `worldMatrix`; rebuilt when the matrix or the local geometry changes.
+    // World triangles for `worldMatrix`; rebuilt when the matrix or the local geometry changes,
+    // and given back once no body has been near for a while.
     Mat4 worldMatrix{0.0f};
     bool worldValid = false;
     std::vector<geom::Triangle> triangles;
+    uint64_t nearStep = 0;  // the last step a body was near (its triangles were used)
+    bool holding = false;   // listed by the world as keeping triangles
 
     // This step's world matrix: set for spheres by the broad phase, for other shapes only when
     // they are near a body (refreshWorld).

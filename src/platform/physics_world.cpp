@@ -21,7 +21,9 @@
 //     report their changes), made or gone. A collider found near a body has its geometry source
 //     checked before every use; a far one when any mesh is marked changed, and otherwise in turn,
 //     kGeometryChecksPerStep per step. World triangles are made only for colliders near a body,
-//     again only when their world matrix changed.
+//     again only when their world matrix changed, and given back kIdleSteps after a body was
+//     last near (the ball passes ring after ring, and every piece it passed would hold its
+//     triangles, tens of KB, until the level ends).
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -45,6 +47,8 @@ constexpr float kMinFreeNormal = 0.2f;  // see the file comment
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Far colliders whose geometry source is checked in turn at every step (see the file comment).
 constexpr size_t kGeometryChecksPerStep = 16;
+// Steps after a body was last near a collider before its world triangles are given back.
+constexpr uint64_t kIdleSteps = 60;
 // Height cells of the broad-phase index, in units of a root's space; a collider over more than
 // kMaxCellsPerSlot cells goes on its frame's long list instead.
 constexpr float kCell = 4.0f;
@@ -156,6 +160,7 @@ class PhysicsWorldImpl {
     void query(const Vec3& lo, const Vec3& hi);
     bool prepare(Collider& c, Scene& scene);
 
+    void dropIdleTriangles();
     void simulate(Rigidbody& rb, float dt);
     void findCandidates(Rigidbody& rb, const Vec3& lo, const Vec3& hi);
     bool sweep(const Vec3& p, const Vec3& d, float r, const Vec3& free, geom::Hit& hit,
@@ -185,9 +190,10 @@ class PhysicsWorldImpl {
     uint64_t seenMeshChanges_ = ~0ull;
     size_t geometryCursor_ = 0;
     uint64_t queryStamp_ = 0;
-    std::vector<Collider*> found_;       // what the index gave the last query
-    std::vector<Collider*> solids_;      // candidates that block the body being simulated
-    std::vector<Collider*> candidates_;  // every candidate near it (triggers included)
+    std::vector<Collider*> found_;        // what the index gave the last query
+    std::vector<Collider*> solids_;       // candidates that block the body being simulated
+    std::vector<Collider*> candidates_;   // every candidate near it (triggers included)
+    std::vector<ColliderSlot*> holding_;  // of colliders whose world triangles are kept
     std::vector<Touch> touches_;
     std::vector<Rigidbody::Pair> overlaps_;
     std::vector<Event> events_;
@@ -624,10 +630,14 @@ void PhysicsWorldImpl::updateIndex(Scene& scene) {
     if (scene_ != &scene) {
         // Another scene: start over (its colliders are adopted below).
         for (ColliderSlot& s : slots_) {
-            if (s.collider && s.collider->slot_ == &s) s.collider->slot_ = nullptr;
+            if (s.collider && s.collider->slot_ == &s) {
+                s.collider->slot_ = nullptr;
+                cache(*s.collider).holding = false;
+            }
         }
         slots_.clear();
         freeSlots_.clear();
+        holding_.clear();
         dirty_.clear();
         parked_.clear();
         frames_.clear();
@@ -778,6 +788,12 @@ void PhysicsWorldImpl::findCandidates(Rigidbody& rb, const Vec3& lo, const Vec3&
         if (!geom::boxesOverlap(lo, hi, q.lo, q.hi)) continue;
         if (c->attachedRigidbody() == &rb) continue;
         refreshWorld(*c);
+        ColliderCache& k = cache(*c);
+        k.nearStep = stamp_;
+        if (!k.holding && k.triangles.capacity() != 0 && c->slot_) {
+            k.holding = true;
+            holding_.push_back(c->slot_);
+        }
         candidates_.push_back(c);
         if (!c->isTrigger) solids_.push_back(c);
     }
@@ -1141,7 +1157,28 @@ void PhysicsWorldImpl::step(Scene& scene, float dt) {
     for (auto& h : bodies) {
         if (Rigidbody* rb = h.get()) simulate(*rb, dt);
     }
+    dropIdleTriangles();
     dispatch();
+}
+
+// Looks at the colliders holding triangles a few times a second: a handful near the ball, and
+// those it left behind since.
+void PhysicsWorldImpl::dropIdleTriangles() {
+    if (stamp_ % (kIdleSteps / 4) != 0) return;
+    size_t kept = 0;
+    for (ColliderSlot* s : holding_) {
+        Collider* c = s->owner == this ? s->collider : nullptr;  // gone, or its slot taken
+        ColliderCache* k = c ? &cache(*c) : nullptr;
+        if (!k || !k->holding) continue;
+        if (stamp_ - k->nearStep < kIdleSteps) {
+            holding_[kept++] = s;
+            continue;
+        }
+        std::vector<geom::Triangle>().swap(k->triangles);
+        k->worldValid = false;
+        k->holding = false;
+    }
+    holding_.resize(kept);
 }
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------

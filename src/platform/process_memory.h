@@ -2,8 +2,8 @@
 // driver's dozens of threads beside its own workers; with the C library's defaults each thread
 // that allocates gets a heap of its own, and freed pages stay resident until the top of a heap
 // is free. shareOneHeap and returnFreeMemory cost the frame nothing measurable and keep the
-// resident set near what is in use; prefaultHeap moves page faults off the start's critical
-// path. Where the C library has no such controls (the browser build) they do nothing.
+// resident set near what is in use. Where the C library has no such controls (the browser
+// build) they do nothing.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +12,6 @@ namespace rf {
 
 // One heap for every thread. Call before the first thread starts.
 void shareOneHeap();
-
-// Touches `bytes` of fresh heap and frees it again, kept in the heap until returnFreeMemory:
-// the next allocations of that much, on any thread, find their pages already in place. The
-// first touch of a page is a fault in which the kernel zeroes it; the GL driver takes about
-// 18 MB of fresh heap on the drawing thread between loading and the first picture, so a
-// worker that is idle meanwhile calls this. Needs shareOneHeap first.
-void prefaultHeap(size_t bytes);
 
 // Hands the free pages inside the heap back to the system (they come back zeroed when used
 // again). Takes about a millisecond for the game's heap: call it at a quiet moment, not per frame.

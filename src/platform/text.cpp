@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/utf8.h"
 
@@ -129,31 +132,134 @@ std::vector<ColorRun> parseRichText(const std::string& text, const Color& base, 
     return runs;
 }
 
-void blendOver(TextBitmap& dst, const uint8_t* src, int width, int height, int pitch, int x0,
-               int y0) {
-    for (int y = 0; y < height; ++y) {
-        int dy = y0 + y;
-        if (dy < 0 || dy >= dst.height) continue;
-        const auto* row = src + static_cast<ptrdiff_t>(y) * pitch;
-        for (int x = 0; x < width; ++x) {
-            int dx = x0 + x;
-            if (dx < 0 || dx >= dst.width) continue;
-            const uint8_t* sp = row + 4 * x;
-            uint8_t* dp = &dst.rgba[4 * (static_cast<size_t>(dy) * static_cast<size_t>(dst.width) +
-                                         static_cast<size_t>(dx))];
-            float sa = static_cast<float>(sp[3]) / 255.0f;
-            if (sa <= 0.0f) continue;
-            float da = static_cast<float>(dp[3]) / 255.0f;
-            float oa = sa + da * (1.0f - sa);
-            for (int k = 0; k < 3; ++k) {
-                float c = (static_cast<float>(sp[k]) * sa +
-                           static_cast<float>(dp[k]) * da * (1.0f - sa)) /
-                          oa;
-                dp[k] = static_cast<uint8_t>(std::clamp(c, 0.0f, 255.0f));
+namespace {
+
+// One straight-alpha "over" of a source pixel onto a destination pixel, in the float steps the
+// pictures were made with; the shortcuts below reproduce them bit for bit. The three colour
+// divisions and the alpha go as one four-lane vector: each lane does the same IEEE steps as
+// the plain per-channel formula (the alpha lane is divided by one), so the bytes are equal.
+// The four bytes are returned together: written one by one and read back as a word, they
+// stalled the store-to-load forwarding of every remembered blend.
+uint32_t blendPixel(const uint8_t* sp, const uint8_t* dp) {
+    using F4 = float __attribute__((vector_size(16)));
+    const float sa = static_cast<float>(sp[3]) / 255.0f;
+    const float da = static_cast<float>(dp[3]) / 255.0f;
+    const float rest = 1.0f - sa;
+    const float oa = sa + da * rest;
+    const F4 s = {static_cast<float>(sp[0]), static_cast<float>(sp[1]), static_cast<float>(sp[2]),
+                  0.0f};
+    const F4 d = {static_cast<float>(dp[0]), static_cast<float>(dp[1]), static_cast<float>(dp[2]),
+                  0.0f};
+    F4 c = (s * sa + d * da * rest) / F4{oa, oa, oa, 1.0f};
+    c[3] = oa * 255.0f;
+    uint8_t out[4];
+    for (int k = 0; k < 4; ++k)
+        out[k] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 255.0f));
+    uint32_t word = 0;
+    std::memcpy(&word, out, 4);
+    return word;
+}
+
+// A text's outline is its run laid eight times over itself, so most blended pixels land on an
+// empty one, where the result depends only on the source colour and alpha: a table answers
+// those without the three divisions (a score's outline took the best part of a millisecond).
+struct OntoEmpty {
+    uint8_t color[256][256];  // [alpha][channel]
+    uint8_t alpha[256];
+    OntoEmpty() {
+        for (int a = 1; a < 256; ++a) {
+            for (int c = 0; c < 256; ++c) {
+                const uint8_t src[4] = {static_cast<uint8_t>(c), 0, 0, static_cast<uint8_t>(a)};
+                const uint8_t empty[4] = {0, 0, 0, 0};
+                uint8_t out[4];
+                const uint32_t word = blendPixel(src, empty);
+                std::memcpy(out, &word, 4);
+                color[a][c] = out[0];
+                alpha[a] = out[3];
             }
-            dp[3] = static_cast<uint8_t>(std::clamp(oa * 255.0f, 0.0f, 255.0f));
         }
     }
+};
+
+}  // namespace
+
+void blendOver(TextBitmap& dst, const uint8_t* src, int width, int height, int pitch,
+               const TextPoint* at, size_t count) {
+    static const OntoEmpty onto;
+    if (width <= 0 || height <= 0 || count == 0) return;
+    // Most of a glyph run's pixels are clear, and an outline lays the run eight times: the runs
+    // of visible pixels in each row are found once and only they are visited.
+    struct Span {
+        int from, to;
+    };
+    std::vector<Span> spans;
+    std::vector<size_t> rowStart(static_cast<size_t>(height) + 1, 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = src + static_cast<ptrdiff_t>(y) * pitch;
+        rowStart[static_cast<size_t>(y)] = spans.size();
+        for (int x = 0; x < width;) {
+            while (x < width && row[4 * x + 3] == 0)
+                ++x;
+            const int from = x;
+            while (x < width && row[4 * x + 3] != 0)
+                ++x;
+            if (x > from) spans.push_back({from, x});
+        }
+    }
+    rowStart[static_cast<size_t>(height)] = spans.size();
+    // A run's pixels meet the same few thousand source-and-destination pairs over and over (its
+    // own colour over what its last offset left), so blends are remembered by their eight bytes.
+    // No kept key is zero: a source of alpha zero is never blended.
+    struct Remembered {
+        uint64_t key = 0;
+        uint32_t result = 0;
+    };
+    constexpr int kSlotBits = 11;
+    std::vector<Remembered> seen(size_t{1} << kSlotBits);
+    for (size_t p = 0; p < count; ++p) {
+        const int x0 = at[p].x, y0 = at[p].top;
+        const int xFrom = std::max(0, -x0), xTo = std::min(width, dst.width - x0);
+        if (xFrom >= xTo) continue;
+        for (int y = std::max(0, -y0); y < std::min(height, dst.height - y0); ++y) {
+            const auto* row = src + static_cast<ptrdiff_t>(y) * pitch;
+            uint8_t* line =
+                &dst.rgba[4 * static_cast<size_t>(y0 + y) * static_cast<size_t>(dst.width)];
+            for (size_t i = rowStart[static_cast<size_t>(y)];
+                 i < rowStart[static_cast<size_t>(y) + 1]; ++i) {
+                const int from = std::max(spans[i].from, xFrom), to = std::min(spans[i].to, xTo);
+                for (int x = from; x < to; ++x) {
+                    const uint8_t* sp = row + 4 * x;
+                    uint8_t* out = line + 4 * static_cast<ptrdiff_t>(x0 + x);
+                    const uint8_t a = sp[3];
+                    if (a == 255) {  // opaque: the source itself, exactly
+                        std::copy(sp, sp + 4, out);
+                    } else if (out[3] == 0) {
+                        // An empty destination's colour is multiplied by zero, whatever it holds.
+                        for (int k = 0; k < 3; ++k)
+                            out[k] = onto.color[a][sp[k]];
+                        out[3] = onto.alpha[a];
+                    } else {
+                        uint32_t s = 0, d = 0;
+                        std::memcpy(&s, sp, 4);
+                        std::memcpy(&d, out, 4);
+                        const uint64_t key = (static_cast<uint64_t>(s) << 32) | d;
+                        Remembered& slot = seen[(key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+                        if (slot.key != key) {
+                            slot.key = key;
+                            slot.result = blendPixel(sp, out);
+                        }
+                        std::memcpy(out, &slot.result, 4);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void blendOver(TextBitmap& dst, const uint8_t* src, int width, int height, int pitch, int x0,
+               int y0) {
+    const TextPoint at{x0, y0};
+    blendOver(dst, src, width, height, pitch, &at, 1);
 }
 
 namespace {

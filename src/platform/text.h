@@ -89,6 +89,9 @@ TextBitmap renderText(FontSet& fonts, const TextRequest& request);
 // with its top-left corner at (x0, y0); what falls outside is clipped.
 void blendOver(TextBitmap& dst, const uint8_t* src, int width, int height, int pitch, int x0,
                int y0);
+// The same block laid at each of `count` corners in turn, as an outline lays a run.
+void blendOver(TextBitmap& dst, const uint8_t* src, int width, int height, int pitch,
+               const TextPoint* at, size_t count);
 
 // UTF-8 decoding that never fails: a bad byte becomes U+FFFD and decoding goes on.
 std::vector<char32_t> decodeUtf8(const std::string& s);

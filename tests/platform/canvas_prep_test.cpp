@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,6 +133,33 @@ TEST_F(CanvasPrepTest, TextBitmapsAreHandedOverOnceByKey) {
     EXPECT_FALSE(prep.take("key:QUIT", out));
     prep.paintImages({});  // the next frame starts clean: what was not taken is dropped
     EXPECT_FALSE(prep.take("key:PLAY", out));
+}
+
+TEST_F(CanvasPrepTest, TextsRasterisedBeforeTheJoinAreStillHandedOverFrameAfterFrame) {
+    // The kept worker is often done long before the drawing thread joins it.
+    CanvasPrep prep;
+    TextBitmap out;
+    for (const char* score : {"120", "135", "150"}) {
+        SCOPED_TRACE(score);
+        prep.paintImages({});
+        std::promise<void> rendered;
+        TextRequest r;
+        r.text = score;
+        prep.rasterise({{score, r}}, [&rendered](const TextRequest& req) {
+            TextBitmap b;
+            b.width = static_cast<int>(req.text.size());
+            b.height = 1;
+            b.rgba.assign(static_cast<size_t>(b.width * 4), 255);
+            rendered.set_value();
+            return b;
+        });
+        rendered.get_future().wait();
+        // Time for the worker to finish its batch, so the join finds it done.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        prep.finish();
+        ASSERT_TRUE(prep.take(score, out));
+        EXPECT_EQ(out.width, 3);
+    }
 }
 
 }  // namespace

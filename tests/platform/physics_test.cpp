@@ -238,6 +238,22 @@ TEST_F(PhysicsTest, ContactBeginsOncePerTouchAndAgainAfterLeaving) {
     EXPECT_EQ(ball.journal->count("hit piece"), 2);
 }
 
+// A piece no body came near for seconds has given its world geometry back, and makes it again
+// when the ball returns, though the piece itself never moved.
+TEST_F(PhysicsTest, PieceLeftAloneForSecondsStopsTheBallComingBack) {
+    Ball ball = makeBall(1.0f);
+    makePiece("piece", {});
+    run(30);
+    ASSERT_NEAR(ball.y(), kRadius, 0.02f);
+    ball.body->isKinematic = true;  // held far above for three seconds
+    ball.go->transform().setPosition({0.0f, 40.0f, kBallZ});
+    run(180);
+    ball.body->isKinematic = false;
+    run(150);
+    EXPECT_NEAR(ball.y(), kRadius, 0.02f);
+    EXPECT_EQ(ball.journal->count("hit piece"), 2);
+}
+
 TEST_F(PhysicsTest, EveryBounceIsItsOwnContact) {
     Ball ball = makeBall(4.0f, 0.9f);
     makePiece("piece", {});

@@ -37,15 +37,19 @@ struct TextRasterizer::Impl : FontSet {
         int index = 0;
     };
     std::vector<Face> chain;  // fallback order
-    // One open font per face, set to the size and weight of each use: a font opened per size
-    // held its own face tables, shaper and glyph cache (thirty-odd of them in a few minutes of
-    // play, megabytes together), and a text is rasterised once and kept as a texture anyway.
+    // A few open fonts per face, each set to one size and weight: a font resized drops its glyph
+    // cache (about 150 us to rebuild for a score), and the run alternates between a couple of
+    // sizes, while a font opened for every size held its own face tables, shaper and glyph cache
+    // (thirty-odd of them in a few minutes of play, megabytes together; each about 250 KiB).
     struct OpenFont {
         TTF_Font* font = nullptr;
         int size = 0;
         bool bold = false;
+        long lastUsed = 0;
     };
-    std::map<size_t, OpenFont> fonts;
+    static constexpr size_t kSizesPerFace = 3;
+    std::map<size_t, std::vector<OpenFont>> fonts;
+    long uses = 0;
     bool ok = false;
     bool fcStarted = false;
     // The rest of the chain (fontconfig's matches, the CJK fonts among them) is looked up only
@@ -55,8 +59,9 @@ struct TextRasterizer::Impl : FontSet {
     std::set<std::pair<std::string, int>> seen;
 
     ~Impl() {
-        for (auto& [_, f] : fonts)
-            if (f.font) TTF_CloseFont(f.font);
+        for (auto& [_, open] : fonts)
+            for (OpenFont& f : open)
+                if (f.font) TTF_CloseFont(f.font);
         fonts.clear();
         if (ok) TTF_Quit();
         if (fcStarted) FcFini();
@@ -117,33 +122,53 @@ struct TextRasterizer::Impl : FontSet {
         addMatch(":lang=ko", false);
     }
 
+    TTF_Font* open(size_t face, int size) {
+        TTF_Font* f = TTF_OpenFontIndex(chain[face].file.c_str(), size, chain[face].index);
+        if (!f) {
+            PlatformLog::error("text: cannot open font " + chain[face].file + ": " +
+                               TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        return f;
+    }
+
     TTF_Font* font(size_t face, int size, bool bold) {
+        std::vector<OpenFont>& open = fonts[face];
+        OpenFont* pick = nullptr;
+        for (OpenFont& f : open)
+            if (f.size == size && f.bold == bold) pick = &f;
+        if (!pick && open.size() < kSizesPerFace) {
+            // A face that failed to open once is not retried for every glyph.
+            if (!open.empty() && !open.front().font) return nullptr;
+            open.push_back({this->open(face, size), size, false, 0});
+            pick = &open.back();
+        }
+        if (!pick) {  // the least recently used one is resized
+            pick = &*std::min_element(
+                open.begin(), open.end(),
+                [](const OpenFont& a, const OpenFont& b) { return a.lastUsed < b.lastUsed; });
+        }
+        pick->lastUsed = ++uses;
+        if (!pick->font) return nullptr;
+        if (pick->size != size && TTF_SetFontSize(pick->font, size) == 0) pick->size = size;
+        if (pick->bold != bold) {
+            TTF_SetFontStyle(pick->font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            pick->bold = bold;
+        }
+        return pick->font;
+    }
+
+    // Whether a face has a glyph does not depend on its size: any open font of it answers.
+    TTF_Font* anyFont(size_t face, int size) {
         auto it = fonts.find(face);
-        if (it == fonts.end()) {
-            OpenFont f;
-            f.font = TTF_OpenFontIndex(chain[face].file.c_str(), size, chain[face].index);
-            if (!f.font) {
-                PlatformLog::error("text: cannot open font " + chain[face].file + ": " +
-                                   TTF_GetError());
-            } else {
-                TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
-                f.size = size;
-            }
-            it = fonts.emplace(face, f).first;
-        }
-        OpenFont& f = it->second;
-        if (!f.font) return nullptr;
-        if (f.size != size && TTF_SetFontSize(f.font, size) == 0) f.size = size;
-        if (f.bold != bold) {
-            TTF_SetFontStyle(f.font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-            f.bold = bold;
-        }
-        return f.font;
+        if (it != fonts.end() && !it->second.empty()) return it->second.front().font;
+        return font(face, size, false);
     }
 
     size_t faceFor(char32_t cp, int size) override {
         for (size_t i = 0; i < chain.size(); ++i) {
-            TTF_Font* f = font(i, size, false);
+            TTF_Font* f = anyFont(i, size);
             if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return i;
             if (i + 1 == chain.size() && !chainComplete) findFonts("Sans");
         }
@@ -170,10 +195,8 @@ struct TextRasterizer::Impl : FontSet {
         if (!s) return;
         if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
             SDL_LockSurface(rgba);
-            for (size_t k = 0; k < count; ++k) {
-                blendOver(dst, static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h,
-                          rgba->pitch, at[k].x, at[k].top);
-            }
+            blendOver(dst, static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch,
+                      at, count);
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
         }

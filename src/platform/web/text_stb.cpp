@@ -107,6 +107,7 @@ struct TextRasterizer::Impl : FontSet {
         float pen = 0.0f;
         char32_t prev = 0;
         std::vector<uint8_t> rgba;
+        std::vector<TextPoint> corners;
         for (char32_t cp : decodeUtf8(utf8)) {
             const int g = static_cast<int>(cp);
             if (prev)
@@ -130,13 +131,14 @@ struct TextRasterizer::Impl : FontSet {
                     rgba[4 * k + 3] =
                         static_cast<uint8_t>(static_cast<float>(coverage[k]) * alpha + 0.5f);
                 }
+                corners.clear();
                 for (size_t p = 0; p < count; ++p) {
                     for (int k = 0; k < strikes; ++k) {
-                        blendOver(dst, rgba.data(), w, h, w * 4,
-                                  at[p].x + static_cast<int>(std::floor(pen)) + bx0 + k,
-                                  at[p].top + rise + by0);
+                        corners.push_back({at[p].x + static_cast<int>(std::floor(pen)) + bx0 + k,
+                                           at[p].top + rise + by0});
                     }
                 }
+                blendOver(dst, rgba.data(), w, h, w * 4, corners.data(), corners.size());
             }
             pen += s * static_cast<float>(adv);
             prev = cp;
