@@ -39,9 +39,6 @@ struct GameRig {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
         PlatformLog::setQuiet(true);
-        // The heap set up as the game sets it before its first thread: with the C library's
-        // defaults, blocks the frame frees and takes again go back to the system in between.
-        shareOneHeap();
         WindowConfig config;
         config.vsync = false;
         window = Window::open(config);
