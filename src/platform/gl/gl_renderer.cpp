@@ -786,7 +786,8 @@ struct GlRenderer::Impl {
         Color color;
         TextTexture* texture;  // its entry in `texts` when it had one; entries keep their place
     };
-    std::vector<FrameText> frameTexts;  // in drawing order, the labels last
+    std::vector<FrameText> frameTexts;      // in drawing order, the labels last
+    std::vector<FrameText> lastFrameTexts;  // the frame before's, kept for its calls
     void collectTexts(const std::vector<CanvasLayer>& layers);
     // The texts of frameTexts without a texture yet, once each.
     std::vector<std::pair<std::string, TextRequest>> missingTexts();
@@ -1641,9 +1642,31 @@ void GlRenderer::Impl::drawText(FrameText& t) {
 }
 
 void GlRenderer::Impl::collectTexts(const std::vector<CanvasLayer>& layers) {
+    std::vector<FrameText>& last = lastFrameTexts;
+    last.swap(frameTexts);
     frameTexts.clear();
     if (!rasterizer || !rasterizer->ready()) return;
-    auto add = [&](const Graphic* g, TextCall call, const Rect& px, const Color& color) {
+    // Most texts are the ones of the frame before, in the same order and unchanged: their key
+    // and request are taken over rather than formatted again.
+    auto add = [&](const Graphic* g, const std::string& text, const std::string& family,
+                   int pixelSize, bool bold, bool outline, bool rich, bool wrap, TextAnchor anchor,
+                   const Color& color, const Rect& px) {
+        const size_t i = frameTexts.size();
+        const int a = static_cast<int>(anchor);
+        const int wrapWidth = wrap ? std::max(1, static_cast<int>(px.width)) : 0;
+        TextCall call;
+        if (i < last.size() && last[i].graphic == g) {
+            const TextCall& was = last[i].call;
+            const TextRequest& r = was.req;
+            if (r.text == text && r.family == family && r.pixelSize == pixelSize &&
+                r.bold == bold && r.outline == outline && r.richText == rich &&
+                r.wrapWidth == wrapWidth && r.alignment == a % 3 && was.vert == a / 3 &&
+                (!was.tagged || r.baseColor == color)) {
+                call = std::move(last[i].call);
+            }
+        }
+        if (call.key.empty())
+            call = textCall(text, family, pixelSize, bold, outline, rich, wrap, anchor, color, px);
         auto it = texts.find(call.key);
         frameTexts.push_back(
             {g, std::move(call), px, color, it == texts.end() ? nullptr : &it->second});
@@ -1655,21 +1678,17 @@ void GlRenderer::Impl::collectTexts(const std::vector<CanvasLayer>& layers) {
             if (!txt || txt->text.empty() || txt->color.a <= 0.0f) continue;
             auto* rt = g->gameObject()->getComponent<RectTransform>();
             if (!rt) continue;
-            const Rect px = place.toScreenFromBottom(rt->rect());
-            add(g,
-                textCall(txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
-                         txt->richText, txt->wrap, txt->alignment, txt->color, px),
-                px, txt->color);
+            add(g, txt->text, txt->font, textPixels(*txt, place), txt->bold, txt->outline,
+                txt->richText, txt->wrap, txt->alignment, txt->color,
+                place.toScreenFromBottom(rt->rect()));
         }
     }
     for (const GuiLabel& l : ImmediateGui::labels()) {
         if (l.text.empty() || l.color.a <= 0.0f) continue;
         const Rect px{l.rect.x, static_cast<float>(height) - l.rect.y - l.rect.height, l.rect.width,
                       l.rect.height};
-        add(nullptr,
-            textCall(l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
-                     TextAnchor::UpperLeft, l.color, px),
-            px, l.color);
+        add(nullptr, l.text, "Sans", std::max(1, l.fontSize), false, true, true, l.rect.width > 0,
+            TextAnchor::UpperLeft, l.color, px);
     }
 }
 
