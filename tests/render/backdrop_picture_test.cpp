@@ -3,7 +3,6 @@
 // the picture anew; and within a level or two while only the camera it hangs from moves.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,11 +10,11 @@
 #include "platform/game_object.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
-#include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/statics.h"
+#include "render/hidden_window.h"
 
 namespace rf {
 namespace {
@@ -62,10 +61,7 @@ class BackdropPicture : public ::testing::Test {
   protected:
     void SetUp() override {
         Statics::resetAll();
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        PlatformLog::setQuiet(true);
-        window = Window::open({.vsync = false, .hidden = true, .controllers = false});
+        window = test::openHiddenWindow();
         if (!window) GTEST_SKIP() << "no GL context here";
         renderer = std::make_unique<GlRenderer>();
         ASSERT_TRUE(renderer->ok());

@@ -3,7 +3,6 @@
 // renderer that meets the text for the first time.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,12 +10,12 @@
 #include "platform/game_object.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
-#include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/statics.h"
 #include "platform/ui.h"
+#include "render/hidden_window.h"
 
 namespace rf {
 namespace {
@@ -25,10 +24,7 @@ class CanvasText : public ::testing::Test {
   protected:
     void SetUp() override {
         Statics::resetAll();
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        PlatformLog::setQuiet(true);
-        window = Window::open({.vsync = false, .hidden = true, .controllers = false});
+        window = test::openHiddenWindow();
         if (!window) GTEST_SKIP() << "no GL context here";
         GameObject* camObj = scene.createObject("Main Camera");
         camObj->setTag("MainCamera");

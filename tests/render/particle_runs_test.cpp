@@ -4,19 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/game_object.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
-#include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/statics.h"
+#include "render/hidden_window.h"
 
 namespace rf {
 namespace {
@@ -36,10 +35,7 @@ class ParticleRuns : public ::testing::Test {
   protected:
     void SetUp() override {
         Statics::resetAll();
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        PlatformLog::setQuiet(true);
-        window = Window::open({.vsync = false, .hidden = true, .controllers = false});
+        window = test::openHiddenWindow();
         if (!window) GTEST_SKIP() << "no GL context here";
         renderer = std::make_unique<GlRenderer>();
         ASSERT_TRUE(renderer->ok());
