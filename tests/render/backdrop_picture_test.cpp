@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/game_object.h"
-#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -107,9 +106,7 @@ class BackdropPicture : public ::testing::Test {
         for (int i = 0; i < frames; ++i)
             renderer->drawFrame(scene, width, height);
         Frame f;
-        f.rgba.resize(static_cast<size_t>(width * height * 4));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+        f.rgba = test::readScreen(width, height);
         f.drawCalls = renderer->drawCallsLastFrame();
         return f;
     }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/game_object.h"
-#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -48,10 +47,7 @@ class CanvasText : public ::testing::Test {
     std::vector<uint8_t> draw(GlRenderer& renderer, int frames) {
         for (int i = 0; i < frames; ++i)
             renderer.drawFrame(scene, width, height);
-        std::vector<uint8_t> rgba(static_cast<size_t>(width * height * 4));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
+        return test::readScreen(width, height);
     }
 
     Scene scene;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/game_object.h"
-#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/particles.h"
 #include "platform/render.h"
@@ -66,10 +65,7 @@ class ParticleRuns : public ::testing::Test {
 
     std::vector<uint8_t> draw() {
         renderer->drawFrame(scene, width, height);
-        std::vector<uint8_t> rgba(static_cast<size_t>(width * height * 4));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
+        return test::readScreen(width, height);
     }
 
     Scene scene;
