@@ -371,7 +371,8 @@ class ProgramFile {
     }
 
   private:
-    static constexpr uint32_t kMostBytes = 16u << 20;  // far above any program of this renderer
+    // far above any program of this renderer; unused where there are no program binaries
+    [[maybe_unused]] static constexpr uint32_t kMostBytes = 16u << 20;
 
     static uint64_t fnv1a(const std::string& s) {
         uint64_t h = 1469598103934665603ull;
