@@ -298,6 +298,15 @@ int main() {
                         fmt("game %.1f MiB", session.peakMiB), "<= 25 MB",
                         extra * 1.048576 <= 25.0});
     }
+    // Not a row of the table: how much of the memory above the bare window is the driver's first
+    // draw, which the swap alone never pays.
+    // The first run compiles and keeps its program, as the game's first start does.
+    std::vector<double> drawnMem;
+    const std::string drawnProgram = (dir / "bare_program.bin").string();
+    for (int i = 0; i < 4; ++i) {
+        ChildRun d = runChild({RF_BARE_WINDOW_PATH, "--draw", drawnProgram}, "swapped");
+        if (i > 0 && d.toMarkerMs >= 0) drawnMem.push_back(d.peakMiB);
+    }
 
     {
         auto prefs = rf::Prefs::openFile(dir / "prefs.db");
@@ -341,6 +350,14 @@ int main() {
         std::printf("| %-50s | %-24s | %-26s | %-16s | %-9s | %-5s |\n", r.figure.c_str(),
                     r.value.c_str(), r.yardstick.c_str(), r.ratio.c_str(), r.goal.c_str(),
                     r.holds ? "yes" : "no");
+    }
+    if (session.peakMiB > 0 && !drawnMem.empty() && !bareMem.empty()) {
+        std::printf(
+            "\nfor reference, not a goal: a bare window that also draws one lit, textured quad "
+            "peaks at %.1f MiB (%.1f above the bare window); the session is %.1f MiB above "
+            "that\n",
+            median(drawnMem), median(drawnMem) - median(bareMem),
+            session.peakMiB - median(drawnMem));
     }
     return 0;
 }
