@@ -122,6 +122,13 @@ class Page:
         else:
             self.mouse("mouseReleased", x1, y)
 
+    def frames(self, n):
+        """Waits for n animation frames of the page."""
+        self.d.execute_script(
+            "const n = arguments[0]; return new Promise(r => { let left = n;"
+            " const f = () => (--left > 0 ? requestAnimationFrame(f) : r());"
+            " requestAnimationFrame(f); });", n)
+
     def shot(self, path):
         data = self.d.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
@@ -183,7 +190,11 @@ def console_errors(driver):
 
 def steer(page, status, touch, done, timeout=120.0):
     """Drags across the tower until done(status); the last status. The drags all turn the same
-    way by uneven amounts, so every angle of every ring comes under the ball in time."""
+    way by uneven amounts, so every angle of every ring comes under the ball in time, and the
+    tower then stands still for longer than a bounce: a gap only lets the ball through when it is
+    under the ball as it lands, and drags one after another turn the tower through most landings
+    (their five-drag cycle takes about as long as a bounce, so the landings kept meeting the same
+    part of it and a run could bounce on one ring for minutes)."""
     w, h = status["width"], status["height"]
     ratio = page.d.execute_script("return window.devicePixelRatio;")
     cx, y = w / ratio / 2, h / ratio * 0.7
@@ -195,6 +206,7 @@ def steer(page, status, touch, done, timeout=120.0):
         span = w / ratio * spans[n % len(spans)]
         page.drag(cx - span / 2, y, cx + span / 2, touch=touch)
         n += 1
+        page.frames(70)
         s = page.status() or s
     return s
 
