@@ -299,8 +299,8 @@ int main() {
                         extra * 1.048576 <= 25.0});
     }
     // Not a row of the table: how much of the memory above the bare window is the driver's first
-    // draw, which the swap alone never pays.
-    // The first run compiles and keeps its program, as the game's first start does.
+    // draw, which the swap alone never pays. The first run compiles and keeps its program, as the
+    // game's first start does, and is not counted.
     std::vector<double> drawnMem;
     const std::string drawnProgram = (dir / "bare_program.bin").string();
     for (int i = 0; i < 4; ++i) {
