@@ -19,7 +19,10 @@ class Scene;
 inline constexpr float kColumnRadius = 1.6f;
 inline constexpr float kColumnHeight = 15.0f;
 inline constexpr int kColumnSides = 32;
-inline constexpr int kColumnRings = 6;
+// One band up the side: the walls are flat and their shading does not change with height, so
+// more bands only add triangles, and a software rasteriser's cost on the drawing thread is per
+// triangle. The cut at the finish height splits the side triangles it crosses.
+inline constexpr int kColumnRings = 1;
 
 struct RingPools {
     std::array<std::vector<RingDef>, 6> pools;  // begin, easy, mid, hard, harder, hell

@@ -2,9 +2,11 @@
 // the column segment, the pickups, the first platform and the column parent are in place.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
+#include "framework/MeshClipFunctions.h"
 #include "gameplay/Base.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -249,12 +251,27 @@ TEST_F(LevelContentTest, ColumnSegmentIsAFifteenUnitCylinderCentredOnItsOrigin) 
     EXPECT_NEAR(m->bounds.center.y, 0.0f, 1e-4f);
     EXPECT_NEAR(m->bounds.extents.x, kColumnRadius, 1e-3f);
     EXPECT_LT(kColumnRadius, ringPools().pools[0][0].innerRadius) << "the rings clear the column";
-    std::set<int> heights;
-    for (const Vec3& v : m->vertices)
-        heights.insert(static_cast<int>(std::lround(v.y * 100.0f)));
-    EXPECT_GE(heights.size(), 4u) << "the finish cut needs side rings to split";
     EXPECT_EQ(seg->getComponent<MeshRenderer>()->sharedMaterial(),
               sharedMaterials().baseCylinderRef);
+
+    // The finish cut runs through a segment's side: what it keeps is the whole wall from the
+    // cut up, and nothing below it.
+    constexpr float kCutY = -2.0f;
+    seg->addComponent<MeshClipFunctions>()->Cut(M_Plane{kCutY, identityQuat()});
+    const Mesh* cut = test::meshOf(seg);
+    ASSERT_TRUE(cut);
+    float wall = 0.0f;
+    for (size_t t = 0; t + 2 < cut->triangles.size(); t += 3) {
+        const Vec3& a = cut->vertices[static_cast<size_t>(cut->triangles[t])];
+        const Vec3& b = cut->vertices[static_cast<size_t>(cut->triangles[t + 1])];
+        const Vec3& c = cut->vertices[static_cast<size_t>(cut->triangles[t + 2])];
+        for (const Vec3& v : {a, b, c})
+            EXPECT_GE(v.y, kCutY - 1e-4f);
+        const Vec3 n = glm::cross(b - a, c - a);
+        if (std::fabs(n.y) < 0.5f * glm::length(n)) wall += 0.5f * glm::length(n);
+    }
+    const float around = 2.0f * kColumnSides * kColumnRadius * std::sin(kPi / kColumnSides);
+    EXPECT_NEAR(wall, around * (0.5f * kColumnHeight - kCutY), 1e-2f);
 }
 
 TEST_F(LevelContentTest, PickupTemplatesCarryTheirTriggers) {
