@@ -179,5 +179,20 @@ TEST_F(BackdropPicture, ShowsTheLayersPixelForPixelAfterEachChange) {
     }
 }
 
+TEST_F(BackdropPicture, ClearsTheWindowOutsideACameraOverPartOfIt) {
+    Camera* camera = cam->gameObject()->getComponent<Camera>();
+    camera->rect = Rect{0, 0, 0.5f, 1};
+    camera->backgroundColor = Color(0, 0, 1, 1);
+    ASSERT_EQ(draw(true, 5).drawCalls + 1, draw(false, 1).drawCalls) << "the picture is not shown";
+    draw(true, 5);
+    // Whatever the window held before, as a frame from long ago would leave it.
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Frame f = draw(true, 1);
+    const uint8_t* px = &f.rgba[(static_cast<size_t>(height / 2) * width + width * 3 / 4) * 4];
+    EXPECT_EQ(px[1], 0);
+    EXPECT_EQ(px[2], 255);
+}
+
 }  // namespace
 }  // namespace rf

@@ -1139,8 +1139,10 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     Color bg = cam ? cam->backgroundColor : Color::black();
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam) return;
+    if (!cam) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
     const Rect& r = cam->rect;
     int vx = static_cast<int>(std::lround(r.x * static_cast<float>(width)));
@@ -1229,6 +1231,11 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     const BackdropPlan backdropPlan = planBackdrop(*cam, opaque, blended);
+    // A copied backdrop leaves no pixel of a whole-window view as it was cleared: each gets the
+    // picture or something opaque in front of it, so the colour clear would only be painted over.
+    const bool wholeWindow = vx == 0 && vy == 0 && vw == width && vh == height;
+    glClear(backdropPlan.copy && wholeWindow ? GL_DEPTH_BUFFER_BIT
+                                             : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     instances.clear();
     instances.reserve(opaque.size() + blended.size() + backdropPlan.layers.size());
     for (const Item& it : opaque)
