@@ -433,7 +433,11 @@ struct GpuMesh {
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    bool closed = false;      // Mesh::closed as uploaded: its back faces are culled
+    bool closed = false;  // Mesh::closed as uploaded: its back faces are culled
+    // Of a closed mesh, the trailing indices of the triangles flat on its lowest plane and facing
+    // down (a ring piece's bottom): a viewer above that plane sees none of them.
+    GLsizei underside = 0;
+    float undersideY = 0.0f;
     Vec3 lo{0.0f}, hi{0.0f};  // local bounds of the mesh, for culling
     uint64_t boundsVersion = ~0ull;
 };
@@ -757,9 +761,12 @@ struct GlRenderer::Impl {
     void drawWorld(Scene& scene);
     // Binds `gm` with its model matrices read from instance `first` on; the byte offset of it.
     size_t pointModelsAt(const GpuMesh& gm, size_t first);
-    // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer.
+    // Draws `count` instances of `gm` whose data starts at `first` in the instance buffer: the
+    // first `indices` of its indices, or all of them.
     void drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat, const Color& tint,
-                  bool forceUnlit, GLuint tex);
+                  bool forceUnlit, GLuint tex, GLsizei indices = -1);
+    // Whether the eye is above the underside of `gm` placed by `model`.
+    bool seenFromAbove(const GpuMesh& gm, const Mat4& model) const;
     void drawParticles(Scene& scene);
     // Whether this frame composes the backdrop, shows the composed picture, or neither (the
     // layers then stay in `opaque` and `blended`). Takes the frame's sorted lists before their
@@ -1010,6 +1017,32 @@ GpuMesh* GlRenderer::Impl::meshFor(const MeshRef& m) {
         for (size_t k = 0; k < 3; ++k)
             idx.push_back(static_cast<uint32_t>(m->triangles[i + k]));
     }
+    g.underside = 0;
+    if (m->closed && !idx.empty()) {
+        // The underside goes last, the rest keeping its order, so that a draw seen from above
+        // can end before it: culled as back faces anyway, those triangles still cost a software
+        // driver their setup, and they are a quarter of a ring piece's.
+        float low = m->vertices[idx[0]].y;
+        for (uint32_t v : idx)
+            low = std::min(low, m->vertices[v].y);
+        auto under = [&](size_t t) {
+            const Vec3& a = m->vertices[idx[t]];
+            const Vec3& b = m->vertices[idx[t + 1]];
+            const Vec3& c = m->vertices[idx[t + 2]];
+            return a.y == low && b.y == low && c.y == low && glm::cross(b - a, c - a).y < 0.0f;
+        };
+        std::vector<uint32_t> rest, bottom;
+        rest.reserve(idx.size());
+        for (size_t t = 0; t < idx.size(); t += 3) {
+            std::vector<uint32_t>& to = under(t) ? bottom : rest;
+            to.insert(to.end(), idx.begin() + static_cast<std::ptrdiff_t>(t),
+                      idx.begin() + static_cast<std::ptrdiff_t>(t + 3));
+        }
+        rest.insert(rest.end(), bottom.begin(), bottom.end());
+        idx = std::move(rest);
+        g.underside = static_cast<GLsizei>(bottom.size());
+        g.undersideY = low;
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
@@ -1079,7 +1112,7 @@ size_t GlRenderer::Impl::pointModelsAt(const GpuMesh& gm, size_t first) {
 }
 
 void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const Material* mat,
-                                const Color& tint, bool forceUnlit, GLuint tex) {
+                                const Color& tint, bool forceUnlit, GLuint tex, GLsizei indices) {
     Color c = mat ? mat->color() : Color::white();
     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
     Color spec = mat && mat->hasColor("_SpecColor") ? mat->getColor("_SpecColor")
@@ -1101,9 +1134,19 @@ void GlRenderer::Impl::drawMesh(GpuMesh& gm, size_t first, size_t count, const M
             kInstanceAttrib + 4 + col, 3, GL_FLOAT, GL_FALSE, stride,
             offsetOf(base + offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, gm.count, GL_UNSIGNED_INT, offsetOf(0),
-                            static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, indices < 0 ? gm.count : indices, GL_UNSIGNED_INT,
+                            offsetOf(0), static_cast<GLsizei>(count));
     ++drawCalls;
+}
+
+bool GlRenderer::Impl::seenFromAbove(const GpuMesh& gm, const Mat4& model) const {
+    if (gm.underside == 0) return false;
+    // A mirroring model turns the winding over, and with it which faces are culled.
+    if (glm::determinant(glm::mat3(model)) <= 0.0f) return false;
+    // Well clear of the plane, where a face seen edge-on could round to either side.
+    const float margin = 1e-3f * (1.0f + glm::length(gm.hi - gm.lo));
+    const Vec4 local = glm::inverse(model) * Vec4(eye, 1.0f);
+    return local.y - gm.undersideY > margin;
 }
 
 void GlRenderer::Impl::setLighting(Program& p) {
@@ -1278,7 +1321,20 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
                 glDisable(GL_CULL_FACE);
             }
         }
-        drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
+        if (!culling || it.gm->underside == 0) {
+            drawMesh(*it.gm, b.first, b.count, it.mat, it.tint, it.unlit, it.tex);
+            continue;
+        }
+        // In runs of instances alike in being seen from above, in the batch's order.
+        for (size_t i = b.first, end = b.first + b.count; i < end;) {
+            const bool above = seenFromAbove(*it.gm, opaque[i].model);
+            size_t j = i + 1;
+            while (j < end && seenFromAbove(*it.gm, opaque[j].model) == above)
+                ++j;
+            drawMesh(*it.gm, i, j - i, it.mat, it.tint, it.unlit, it.tex,
+                     above ? it.gm->count - it.gm->underside : -1);
+            i = j;
+        }
     }
     glDisable(GL_CULL_FACE);
     // Last of the opaque, as the ground is (the farthest): nearer pixels keep what they have.
