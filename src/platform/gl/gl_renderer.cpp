@@ -1326,14 +1326,17 @@ void GlRenderer::Impl::drawWorld(Scene& scene) {
             continue;
         }
         // In runs of instances alike in being seen from above, in the batch's order.
-        for (size_t i = b.first, end = b.first + b.count; i < end;) {
-            const bool above = seenFromAbove(*it.gm, opaque[i].model);
-            size_t j = i + 1;
-            while (j < end && seenFromAbove(*it.gm, opaque[j].model) == above)
-                ++j;
-            drawMesh(*it.gm, i, j - i, it.mat, it.tint, it.unlit, it.tex,
-                     above ? it.gm->count - it.gm->underside : -1);
-            i = j;
+        // Each instance is tested once; a run is drawn when the next one differs or the batch ends.
+        const size_t end = b.first + b.count;
+        size_t run = b.first;
+        bool runAbove = seenFromAbove(*it.gm, opaque[run].model);
+        for (size_t i = run + 1; i <= end; ++i) {
+            const bool above = i < end && seenFromAbove(*it.gm, opaque[i].model);
+            if (i < end && above == runAbove) continue;
+            drawMesh(*it.gm, run, i - run, it.mat, it.tint, it.unlit, it.tex,
+                     runAbove ? it.gm->count - it.gm->underside : -1);
+            run = i;
+            runAbove = above;
         }
     }
     glDisable(GL_CULL_FACE);
