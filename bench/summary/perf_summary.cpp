@@ -138,25 +138,31 @@ double createLevelMs(int level) {
 // (negative when it never came) and its peak resident memory in MiB. The peak is read from the
 // child's own /proc entry while it runs (the rusage of a spawned child also counts the parent's
 // memory it was cloned from); the child's stdin closes once the marker is seen, which is when the
-// bare window leaves.
+// bare window leaves. Beside the peak, where the memory was at the sample that found the most
+// resident: mapped files (the code of the game, its libraries and the driver) and anonymous memory
+// (heaps, buffers, stacks).
 struct ChildRun {
     double toMarkerMs = -1.0;
     double peakMiB = 0.0;
+    double fileMiB = 0.0, anonMiB = 0.0;
     int status = -1;
 };
 
-double peakMiBOf(pid_t pid) {
+void sampleMemory(pid_t pid, ChildRun& r) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string key;
+    double hwm = 0, rss = 0, anon = 0, file = 0;
     while (in >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024.0;
-        }
+        double kb = 0;
+        if (key == "VmHWM:" || key == "VmRSS:" || key == "RssAnon:" || key == "RssFile:") in >> kb;
+        if (key == "VmHWM:") hwm = kb / 1024.0;
+        if (key == "VmRSS:") rss = kb / 1024.0;
+        if (key == "RssAnon:") anon = kb / 1024.0;
+        if (key == "RssFile:") file = kb / 1024.0;
         in.ignore(1 << 20, '\n');
     }
-    return 0.0;
+    if (rss >= r.fileMiB + r.anonMiB) r.fileMiB = file, r.anonMiB = anon;
+    r.peakMiB = std::max(r.peakMiB, hwm);
 }
 
 ChildRun runChild(const std::vector<std::string>& args, const char* marker) {
@@ -195,7 +201,7 @@ ChildRun runChild(const std::vector<std::string>& args, const char* marker) {
     for (;;) {
         pollfd p{out[0], POLLIN, 0};
         const int ready = poll(&p, 1, 50);
-        r.peakMiB = std::max(r.peakMiB, peakMiBOf(pid));
+        sampleMemory(pid, r);
         if (ready <= 0) continue;
         const ssize_t n = read(out[0], buf, sizeof buf);
         if (n <= 0) break;
@@ -206,7 +212,7 @@ ChildRun runChild(const std::vector<std::string>& args, const char* marker) {
             }
             if (r.toMarkerMs < 0 && line.rfind(marker, 0) == 0) {
                 r.toMarkerMs = msSince(t0);
-                r.peakMiB = std::max(r.peakMiB, peakMiBOf(pid));
+                sampleMemory(pid, r);
                 if (in[1] >= 0) close(in[1]);
                 in[1] = -1;
             }
@@ -272,12 +278,17 @@ int main() {
 
     const rf::bench::BenchDir dir;
     const std::string profile = (dir / "profile.sqlite").string();
-    std::vector<double> game, bare, bareMem;
+    std::vector<double> game, bare, bareMem, bareFile, bareAnon;
     for (int i = 0; i < 7; ++i) {
         ChildRun b = runChild({RF_BARE_WINDOW_PATH}, "swapped");
         ChildRun g = runChild(
             {RF_RINGFALL_PATH, "--timings", "--seconds", "0", "--profile", profile}, "start:");
-        if (b.toMarkerMs >= 0) bare.push_back(b.toMarkerMs), bareMem.push_back(b.peakMiB);
+        if (b.toMarkerMs >= 0) {
+            bare.push_back(b.toMarkerMs);
+            bareMem.push_back(b.peakMiB);
+            bareFile.push_back(b.fileMiB);
+            bareAnon.push_back(b.anonMiB);
+        }
         if (g.toMarkerMs >= 0) game.push_back(g.toMarkerMs);
     }
     if (!game.empty() && !bare.empty()) {
@@ -301,11 +312,15 @@ int main() {
     // Not a row of the table: how much of the memory above the bare window is the driver's first
     // draw, which the swap alone never pays. The first run compiles and keeps its program, as the
     // game's first start does, and is not counted.
-    std::vector<double> drawnMem;
+    std::vector<double> drawnMem, drawnFile, drawnAnon;
     const std::string drawnProgram = (dir / "bare_program.bin").string();
     for (int i = 0; i < 4; ++i) {
         ChildRun d = runChild({RF_BARE_WINDOW_PATH, "--draw", drawnProgram}, "swapped");
-        if (i > 0 && d.toMarkerMs >= 0) drawnMem.push_back(d.peakMiB);
+        if (i > 0 && d.toMarkerMs >= 0) {
+            drawnMem.push_back(d.peakMiB);
+            drawnFile.push_back(d.fileMiB);
+            drawnAnon.push_back(d.anonMiB);
+        }
     }
 
     {
@@ -358,6 +373,12 @@ int main() {
             "that\n",
             median(drawnMem), median(drawnMem) - median(bareMem),
             session.peakMiB - median(drawnMem));
+        std::printf(
+            "at their highest, mapped files (code) / anonymous memory (heaps, buffers): "
+            "session %.1f / %.1f MiB, bare window %.1f / %.1f, drawing bare window "
+            "%.1f / %.1f\n",
+            session.fileMiB, session.anonMiB, median(bareFile), median(bareAnon), median(drawnFile),
+            median(drawnAnon));
     }
     return 0;
 }
